@@ -1,0 +1,120 @@
+#pragma once
+// Component: something attached to a GameObject. Behaviour: a component with an enabled flag and
+// the lifecycle callbacks the frame calls (Awake, OnEnable, Start, Update, LateUpdate, OnDisable,
+// OnDestroy, application focus/pause/quit), its own routines and delayed calls.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Routine;
+struct Coroutine;
+
+class Component : public Object {
+  public:
+    Component();
+    ~Component() override;
+
+    GameObject& gameObject() const;
+    Transform& transform() const;
+    // The owning object, or none once detached.
+    Ref<GameObject> gameObjectRef() const;
+    // The owning object, or nullptr once destroyed (no throw).
+    GameObject* gameObjectOrNull() const { return gameObject_; }
+
+    template <typename T>
+    Ref<T> GetComponent() const;
+    template <typename T>
+    std::vector<Ref<T>> GetComponents() const;
+    template <typename T>
+    Ref<T> GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<Ref<T>> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    Ref<T> GetComponentInParent() const;
+
+    bool awoken() const { return awoken_; }
+
+  protected:
+    // Lifecycle hooks. Plain components (Transform, colliders, widgets) may use Awake/OnDestroy.
+    virtual void Awake() {}
+    virtual void OnDestroy() {}
+    // A component's clean-up hook, run right after OnDestroy.
+    virtual void Dispose() {}
+
+  private:
+    friend class GameObject;
+    friend class Lifecycle;
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+};
+
+class Behaviour : public Component {
+  public:
+    Behaviour();
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Component routines: run to the first yield now, end with this component (destroy) or its
+    // object's deactivation.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& routine);
+    void StopAllCoroutines();
+
+    // Delayed call of one of this component's own operations after `seconds` of scaled time.
+    // Operations are made callable by name with DefineInvokable.
+    void Invoke(std::string_view methodName, float seconds);
+    void InvokeRepeating(std::string_view methodName, float seconds, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view methodName);
+    bool IsInvoking(std::string_view methodName) const;
+
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    bool started() const { return started_; }
+
+  protected:
+    void DefineInvokable(std::string name, std::function<void()> fn);
+
+  private:
+    friend class Lifecycle;
+    friend class GameObject;
+    struct Invokable {
+        std::string name;
+        std::function<void()> fn;
+    };
+    struct PendingInvoke {
+        std::string name;
+        double dueTime;     // on the scaled clock
+        double repeatRate;  // < 0: once
+    };
+    void TickInvokes();
+
+    bool enabled_ = true;
+    bool started_ = false;
+    bool startQueued_ = false;
+    std::int32_t updateSlot_ = -1;
+    std::vector<Invokable> invokables_;
+    std::vector<PendingInvoke> invokes_;
+    bool invokeRegistered_ = false;
+};
+
+using MonoBehaviour = Behaviour;
+
+}  // namespace engine

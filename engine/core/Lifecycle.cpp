@@ -1,0 +1,403 @@
+#include "engine/core/Lifecycle.h"
+
+#include <algorithm>
+
+#include "engine/async/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+
+struct DeferredDestroy {
+    Ref<Object> target;
+    double remaining;
+    std::int64_t frame;
+};
+
+struct LifecycleState {
+    // Enabled behaviours of active objects, in the order they were enabled. Holes (nullptr) are
+    // left by removals during a pass and compacted after it.
+    std::vector<Behaviour*> active;
+    std::size_t holes = 0;
+    int iterating = 0;
+    std::vector<Ref<Behaviour>> startQueue;
+    std::vector<Ref<Behaviour>> invokers;
+    std::vector<DeferredDestroy> destroys;
+};
+
+LifecycleState& L() {
+    static LifecycleState state;
+    return state;
+}
+
+const void* OwnerKey(const Component& c) {
+    return static_cast<const Object*>(&c);
+}
+
+void Compact() {
+    auto& s = L();
+    if (s.holes == 0 || s.iterating > 0)
+        return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < s.active.size(); ++r) {
+        Behaviour* b = s.active[r];
+        if (b == nullptr)
+            continue;
+        s.active[w] = b;
+        Lifecycle::SetSlot(*b, static_cast<std::int32_t>(w));
+        ++w;
+    }
+    s.active.resize(w);
+    s.holes = 0;
+}
+
+template <typename F>
+void ForEachActive(F&& f) {
+    auto& s = L();
+    ++s.iterating;
+    std::size_t n = s.active.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = s.active[i];
+        if (b != nullptr)
+            f(*b);
+    }
+    --s.iterating;
+    Compact();
+}
+
+}  // namespace
+
+void Lifecycle::SetSlot(Behaviour& b, std::int32_t slot) {
+    b.updateSlot_ = slot;
+}
+
+void Lifecycle::Refresh(GameObject& go) {
+    if (go.destroyed())
+        return;
+    Transform* parent = go.transform().parent();
+    bool desired = go.activeSelf_ && (parent != nullptr ? parent->gameObject().activeInHierarchy_
+                                                        : go.scene_ != nullptr);
+    if (desired == go.activeInHierarchy_)
+        return;
+    if (desired) {
+        Activate(go);
+    } else {
+        Deactivate(go);
+    }
+}
+
+void Lifecycle::AwakeComponent(Component& c) {
+    if (c.awoken_)
+        return;
+    c.awoken_ = true;
+    SafeCall([&] { c.Awake(); });
+}
+
+void Lifecycle::Enable(Behaviour& b) {
+    auto& s = L();
+    if (b.updateSlot_ >= 0)
+        return;
+    b.updateSlot_ = static_cast<std::int32_t>(s.active.size());
+    s.active.push_back(&b);
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        s.startQueue.emplace_back(&b);
+    }
+    SafeCall([&] { b.OnEnable(); });
+}
+
+void Lifecycle::Disable(Behaviour& b) {
+    auto& s = L();
+    if (b.updateSlot_ < 0)
+        return;
+    s.active[static_cast<std::size_t>(b.updateSlot_)] = nullptr;
+    b.updateSlot_ = -1;
+    ++s.holes;
+    Compact();
+    SafeCall([&] { b.OnDisable(); });
+}
+
+void Lifecycle::Unregister(Behaviour& b) {
+    auto& s = L();
+    if (b.updateSlot_ < 0)
+        return;
+    if (static_cast<std::size_t>(b.updateSlot_) < s.active.size()) {
+        s.active[static_cast<std::size_t>(b.updateSlot_)] = nullptr;
+        ++s.holes;
+    }
+    b.updateSlot_ = -1;
+    Compact();
+}
+
+void Lifecycle::Activate(GameObject& go) {
+    go.activeInHierarchy_ = true;
+    auto comps = go.components_;
+    for (auto& c : comps) {
+        if (c->destroyed() || !go.activeInHierarchy_)
+            continue;
+        AwakeComponent(*c);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get());
+            b != nullptr && b->enabled_ && !b->destroyed() && go.activeInHierarchy_) {
+            Enable(*b);
+        }
+    }
+    auto kids = go.transform_->children_;
+    for (auto& k : kids) {
+        if (!go.activeInHierarchy_)
+            break;
+        if (!k->destroyed() && k->activeSelf_ && !k->activeInHierarchy_)
+            Activate(*k);
+    }
+}
+
+void Lifecycle::Deactivate(GameObject& go) {
+    go.activeInHierarchy_ = false;
+    auto comps = go.components_;
+    for (auto& c : comps) {
+        if (c->destroyed())
+            continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            Disable(*b);
+        StopAllRoutines(OwnerKey(*c));
+    }
+    auto kids = go.transform_->children_;
+    for (auto& k : kids) {
+        if (!k->destroyed() && k->activeInHierarchy_)
+            Deactivate(*k);
+    }
+}
+
+void Lifecycle::ComponentAdded(GameObject& go, Component& c) {
+    if (!go.activeInHierarchy_)
+        return;
+    AwakeComponent(c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c);
+        b != nullptr && b->enabled_ && !b->destroyed() && go.activeInHierarchy_) {
+        Enable(*b);
+    }
+}
+
+void Lifecycle::BehaviourEnabledChanged(Behaviour& b) {
+    if (b.destroyed() || b.gameObject_ == nullptr || !b.gameObject_->activeInHierarchy_)
+        return;
+    if (b.enabled_) {
+        Enable(b);
+    } else {
+        Disable(b);
+    }
+}
+
+void Lifecycle::RunStarts() {
+    auto& s = L();
+    if (s.startQueue.empty())
+        return;
+    auto queue = std::move(s.startQueue);
+    s.startQueue.clear();
+    for (auto& ref : queue) {
+        Behaviour* b = ref.get();
+        if (b == nullptr)
+            continue;
+        b->startQueued_ = false;
+        if (b->started_ || b->updateSlot_ < 0)
+            continue;  // disabled again: queued on next enable
+        b->started_ = true;
+        SafeCall([&] { b->Start(); });
+    }
+}
+
+void Lifecycle::RunUpdates() {
+    ForEachActive([](Behaviour& b) {
+        if (b.started_)
+            SafeCall([&] { b.Update(); });
+    });
+}
+
+void Lifecycle::RunLateUpdates() {
+    ForEachActive([](Behaviour& b) {
+        if (b.started_)
+            SafeCall([&] { b.LateUpdate(); });
+    });
+}
+
+void Lifecycle::RegisterInvoker(Behaviour& b) {
+    L().invokers.emplace_back(&b);
+}
+
+void Lifecycle::RunInvokes() {
+    auto& s = L();
+    if (s.invokers.empty())
+        return;
+    auto list = s.invokers;
+    for (auto& ref : list) {
+        if (Behaviour* b = ref.get())
+            b->TickInvokes();
+    }
+    std::erase_if(s.invokers, [](const Ref<Behaviour>& r) {
+        Behaviour* b = r.get();
+        if (b == nullptr)
+            return true;
+        if (b->invokes_.empty()) {
+            b->invokeRegistered_ = false;
+            return true;
+        }
+        return false;
+    });
+}
+
+void Lifecycle::QueueDestroy(Object& obj, float delaySeconds) {
+    L().destroys.push_back(
+        {Ref<Object>(&obj), std::max(0.0, static_cast<double>(delaySeconds)), Time::frameCount()});
+}
+
+void Lifecycle::RunDeferredDestroys(float dt) {
+    auto& s = L();
+    // Destroys queued by OnDestroy handlers run in the same pass.
+    for (int guard = 0; guard < 64 && !s.destroys.empty(); ++guard) {
+        std::vector<DeferredDestroy> due;
+        std::vector<DeferredDestroy> later;
+        for (auto& d : s.destroys) {
+            if (d.remaining > 0.0 && d.frame < Time::frameCount())
+                d.remaining -= dt;
+            if (d.remaining <= 0.0) {
+                due.push_back(std::move(d));
+            } else {
+                later.push_back(std::move(d));
+            }
+        }
+        s.destroys = std::move(later);
+        if (due.empty())
+            break;
+        for (auto& d : due) {
+            if (Object* o = d.target.get())
+                DestroyNow(*o);
+        }
+        // Newly queued entries of this frame that have no delay are handled by the next pass;
+        // delayed ones wait for later frames.
+        bool anyDue = std::any_of(s.destroys.begin(), s.destroys.end(),
+                                  [](const DeferredDestroy& d) { return d.remaining <= 0.0; });
+        if (!anyDue)
+            break;
+    }
+}
+
+void Lifecycle::RunOnDestroy(Component& c) {
+    StopAllRoutines(OwnerKey(c));
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->invokes_.clear();
+    }
+    if (!c.awoken_)
+        return;
+    SafeCall([&] { c.OnDestroy(); });
+    SafeCall([&] { c.Dispose(); });
+}
+
+void Lifecycle::DestroyGameObject(GameObject& go) {
+    auto keepAlive = std::static_pointer_cast<GameObject>(go.shared_from_this());
+    if (go.activeInHierarchy_)
+        Deactivate(go);
+    // OnDestroy over the subtree, parent first.
+    struct Walk {
+        static void Run(GameObject& g) {
+            auto comps = g.components_;
+            for (auto& c : comps) {
+                if (!c->destroyed())
+                    Lifecycle::RunOnDestroy(*c);
+            }
+            auto kids = g.transform_->children_;
+            for (auto& k : kids) {
+                if (!k->destroyed())
+                    Run(*k);
+            }
+        }
+    };
+    Walk::Run(go);
+    // Detach from the owner.
+    Transform& t = go.transform();
+    if (t.parent_ != nullptr) {
+        auto& siblings = t.parent_->children_;
+        std::erase_if(siblings, [&](const auto& c) { return c.get() == &go; });
+        t.parent_ = nullptr;
+    } else if (go.scene_ != nullptr) {
+        go.scene_->RemoveRoot(&go);
+    }
+    Mark(go);
+}
+
+void Lifecycle::Mark(GameObject& go) {
+    go.MarkDestroyed();
+    for (auto& c : go.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            Unregister(*b);
+        c->MarkDestroyed();
+        c->gameObject_ = nullptr;
+    }
+    for (auto& k : go.transform_->children_)
+        Mark(*k);
+}
+
+void Lifecycle::DestroyComponent(Component& c) {
+    if (dynamic_cast<Transform*>(&c) != nullptr && c.gameObject_ != nullptr &&
+        &c.gameObject_->transform() == &c) {
+        Log::ErrorFormat(
+            "Can't destroy Transform component of '{}'. If you want to destroy the game object, "
+            "please call 'Destroy' on the game object instead.",
+            c.gameObject_->name());
+        return;
+    }
+    auto keepAlive = c.shared_from_this();
+    if (auto* b = dynamic_cast<Behaviour*>(&c))
+        Disable(*b);
+    RunOnDestroy(c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c))
+        Unregister(*b);
+    if (GameObject* go = c.gameObject_) {
+        std::erase_if(go->components_, [&](const auto& p) { return p.get() == &c; });
+    }
+    c.MarkDestroyed();
+    c.gameObject_ = nullptr;
+}
+
+void Lifecycle::DestroyNow(Object& obj) {
+    if (obj.destroyed())
+        return;
+    if (auto* go = dynamic_cast<GameObject*>(&obj)) {
+        DestroyGameObject(*go);
+    } else if (auto* c = dynamic_cast<Component*>(&obj)) {
+        DestroyComponent(*c);
+    } else {
+        SafeCall([&] { obj.OnEngineDestroy(); });
+        obj.MarkDestroyed();
+    }
+}
+
+void Lifecycle::BroadcastFocus(bool focus) {
+    ForEachActive([focus](Behaviour& b) { SafeCall([&] { b.OnApplicationFocus(focus); }); });
+}
+void Lifecycle::BroadcastPause(bool paused) {
+    ForEachActive([paused](Behaviour& b) { SafeCall([&] { b.OnApplicationPause(paused); }); });
+}
+void Lifecycle::BroadcastQuit() {
+    ForEachActive([](Behaviour& b) { SafeCall([&] { b.OnApplicationQuit(); }); });
+}
+
+std::size_t Lifecycle::activeBehaviourCount() {
+    return L().active.size() - L().holes;
+}
+
+void Lifecycle::Reset() {
+    auto& s = L();
+    for (Behaviour* b : s.active) {
+        if (b != nullptr)
+            b->updateSlot_ = -1;
+    }
+    s.active.clear();
+    s.holes = 0;
+    s.iterating = 0;
+    s.startQueue.clear();
+    s.invokers.clear();
+    s.destroys.clear();
+}
+
+}  // namespace engine

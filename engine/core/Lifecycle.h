@@ -1,0 +1,66 @@
+#pragma once
+// Engine-internal: activation, the per-frame registries and destruction. Not for game code.
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+class Lifecycle {
+  public:
+    // Recomputes activeInHierarchy below (and including) `go` after its parent, attachment or own
+    // flag changed, running Awake/OnEnable or OnDisable where it changed.
+    static void Refresh(GameObject& go);
+    // A component just added to `go`.
+    static void ComponentAdded(GameObject& go, Component& c);
+    static void BehaviourEnabledChanged(Behaviour& b);
+
+    // Frame phases.
+    static void RunStarts();
+    static void RunUpdates();
+    static void RunLateUpdates();
+    static void RunInvokes();
+    static void RunDeferredDestroys(float dt);
+
+    static void QueueDestroy(Object& obj, float delaySeconds);
+    static void DestroyNow(Object& obj);
+
+    static void BroadcastFocus(bool focus);
+    static void BroadcastPause(bool paused);
+    static void BroadcastQuit();
+
+    static std::size_t activeBehaviourCount();
+    static void RegisterInvoker(Behaviour& b);
+    static void UnregisterInvoker(Behaviour& b);
+    static void Reset();
+
+  private:
+    static void Activate(GameObject& go);
+    static void Deactivate(GameObject& go);
+    static void Enable(Behaviour& b);
+    static void Disable(Behaviour& b);
+    static void AwakeComponent(Component& c);
+    static void DestroyGameObject(GameObject& go);
+    static void DestroyComponent(Component& c);
+    static void RunOnDestroy(Component& c);
+    static void Mark(GameObject& go);
+
+  public:
+    // Engine-internal bookkeeping of the update list.
+    static void SetSlot(Behaviour& b, std::int32_t slot);
+    static void Unregister(Behaviour& b);
+};
+
+// Runs a lifecycle callback, logging (never propagating) what it throws.
+template <typename F>
+void SafeCall(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        Log::CurrentException();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/host/CommandLine.h"
+
+#include <fmt/format.h>
+#include <charconv>
+#include <cmath>
+
+namespace engine::host {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string HelpText() {
+    return "Usage: trickbox [options]\n"
+           "\n"
+           "  --help            show this text and exit\n"
+           "  --headless        run without a window, even when a display is there\n"
+           "  --frames N        stop after N frames (N >= 1)\n"
+           "  --dt SECONDS      length of one frame in seconds (default 0.016667)\n"
+           "  --data-dir DIR    where saves and preferences live (default "
+           "$XDG_DATA_HOME/trickbox)\n"
+           "  --debug           run as a debug build\n"
+           "  --seed N          seed of the random numbers\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    auto fail = [&](std::string message) {
+        r.error = std::move(message);
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            r.options.help = true;
+        } else if (a == "--headless") {
+            r.options.headless = true;
+        } else if (a == "--debug") {
+            r.options.debug = true;
+        } else if (a == "--frames") {
+            int n = 0;
+            if (!value(v))
+                return fail("--frames needs a number");
+            if (!ParseNumber(v, n) || n < 1)
+                return fail(fmt::format("--frames: '{}' is not a whole number of 1 or more", v));
+            r.options.frames = n;
+        } else if (a == "--dt") {
+            float dt = 0.f;
+            if (!value(v))
+                return fail("--dt needs a number of seconds");
+            if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0.f || dt > 1.f) {
+                return fail(fmt::format("--dt: '{}' is not a frame length in (0, 1] seconds", v));
+            }
+            r.options.dt = dt;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty())
+                return fail("--data-dir needs a directory");
+            r.options.dataDir = v;
+        } else if (a == "--seed") {
+            unsigned long long s = 0;
+            if (!value(v))
+                return fail("--seed needs a number");
+            if (!ParseNumber(v, s))
+                return fail(fmt::format("--seed: '{}' is not a whole number", v));
+            r.options.seed = s;
+        } else {
+            return fail(fmt::format("unknown option '{}'", a));
+        }
+    }
+    return r;
+}
+
+}  // namespace engine::host

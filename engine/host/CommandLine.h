@@ -1,0 +1,27 @@
+#pragma once
+// The trickbox executable's options.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::host {
+
+struct Options {
+    bool help = false;
+    bool headless = false;  // forced headless; otherwise a window when a display is there
+    int frames = -1;        // -1: the host's default (headless: a fixed run; window: until closed)
+    float dt = 1.f / 60.f;
+    std::string dataDir;  // empty: $XDG_DATA_HOME/trickbox
+    bool debug = false;
+    std::optional<unsigned long long> seed;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: a usage error (exit code 2)
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace engine::host
