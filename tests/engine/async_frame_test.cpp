@@ -273,13 +273,13 @@ struct Probe {
     int* alive_;
 };
 
-Task<> HoldWhileWaiting(Probe probe, Task<> wait, bool* resumed) {
+Task<> HoldWhileWaiting(Probe /*held by the frame*/, Task<> wait, bool* resumed) {
     co_await wait;
     *resumed = true;
 }
 
 // Two coroutines waiting on each other through the completion source one of them holds.
-Task<> Inner(Probe probe, TaskCompletionSource<> source, bool* resumed) {
+Task<> Inner(Probe /*held by the frame*/, TaskCompletionSource<> source, bool* resumed) {
     co_await source.Task();
     *resumed = true;
 }
@@ -290,7 +290,7 @@ Task<> Outer(Probe probe, bool* resumed) {
     *resumed = true;
 }
 
-engine::Routine Ticking(Probe probe, bool* resumed) {
+engine::Routine Ticking(Probe /*held by the frame*/, bool* resumed) {
     co_yield nullptr;
     *resumed = true;
 }

@@ -289,7 +289,9 @@ TEST_F(AsyncTask, WhenAllWaitsForEveryTaskThenPassesOnTheFirstFailureInListOrder
         }
         ASSERT_TRUE(all.IsCompleted());
         EXPECT_EQ(FailureOf(all), c.failure);
-        if (std::string(c.failure).empty()) EXPECT_EQ(all.Result(), (std::vector<int>{0, 1, 2}));
+        if (std::string(c.failure).empty()) {
+            EXPECT_EQ(all.Result(), (std::vector<int>{0, 1, 2}));
+        }
     }
 }
 
@@ -329,7 +331,9 @@ TEST_F(AsyncTask, WhenAnyGivesTheFirstToEndAndPassesOnItsFailure) {
         Finish(sources[c.first], c.end, c.first);
         ASSERT_TRUE(any.IsCompleted());
         EXPECT_EQ(FailureOf(any), c.failure);
-        if (c.end == End::Value) EXPECT_EQ(any.Result(), static_cast<std::size_t>(c.first));
+        if (c.end == End::Value) {
+            EXPECT_EQ(any.Result(), static_cast<std::size_t>(c.first));
+        }
         // The losers end later without changing the outcome.
         for (std::size_t i = 0; i < sources.size(); ++i) sources[i].TrySetResult(9);
         EXPECT_EQ(FailureOf(any), c.failure);
