@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 void CancelNow(const std::shared_ptr<detail::CancelState>& state) {
-    if (!state || state->canceled || state->disposed) return;
+    if (!state || state->canceled || state->disposed)
+        return;
     state->canceled = true;
     // One callback at a time, so that a registration disposed by an earlier callback is skipped.
     while (!state->callbacks.empty()) {
@@ -39,7 +40,9 @@ CancellationTokenRegistration& CancellationTokenRegistration::operator=(
     return *this;
 }
 
-CancellationTokenRegistration::~CancellationTokenRegistration() { Dispose(); }
+CancellationTokenRegistration::~CancellationTokenRegistration() {
+    Dispose();
+}
 
 void CancellationTokenRegistration::Dispose() {
     if (auto state = state_.lock()) {
@@ -50,11 +53,13 @@ void CancellationTokenRegistration::Dispose() {
 }
 
 void CancellationToken::ThrowIfCancellationRequested() const {
-    if (IsCancellationRequested()) throw OperationCanceledException();
+    if (IsCancellationRequested())
+        throw OperationCanceledException();
 }
 
 CancellationTokenRegistration CancellationToken::Register(std::function<void()> callback) const {
-    if (!state_ || !callback || state_->disposed) return {};
+    if (!state_ || !callback || state_->disposed)
+        return {};
     if (state_->canceled) {
         callback();
         return {};
@@ -67,10 +72,13 @@ CancellationTokenRegistration CancellationToken::Register(std::function<void()> 
 CancellationTokenSource::CancellationTokenSource()
     : state_(std::make_shared<detail::CancelState>()) {}
 
-void CancellationTokenSource::Cancel() { CancelNow(state_); }
+void CancellationTokenSource::Cancel() {
+    CancelNow(state_);
+}
 
 void CancellationTokenSource::Dispose() {
-    if (!state_ || state_->disposed) return;
+    if (!state_ || state_->disposed)
+        return;
     state_->disposed = true;
     state_->callbacks.clear();
     auto links = std::move(state_->links);
@@ -86,7 +94,8 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(
             break;
         }
     }
-    if (linked.IsCancellationRequested()) return linked;
+    if (linked.IsCancellationRequested())
+        return linked;
     std::weak_ptr<detail::CancelState> weak = linked.state_;
     for (const auto& token : tokens) {
         auto registration = token.Register([weak] { CancelNow(weak.lock()); });

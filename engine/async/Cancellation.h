@@ -19,7 +19,7 @@
 namespace engine {
 
 class OperationCanceledException : public std::runtime_error {
-public:
+  public:
     OperationCanceledException() : std::runtime_error("The operation was canceled.") {}
     explicit OperationCanceledException(const std::string& message) : std::runtime_error(message) {}
 };
@@ -30,7 +30,7 @@ struct CancelState;
 
 // Unregisters its callback on Dispose or destruction. Move-only.
 class CancellationTokenRegistration {
-public:
+  public:
     CancellationTokenRegistration() = default;
     CancellationTokenRegistration(CancellationTokenRegistration&& other) noexcept;
     CancellationTokenRegistration& operator=(CancellationTokenRegistration&& other) noexcept;
@@ -40,7 +40,7 @@ public:
 
     void Dispose();
 
-private:
+  private:
     friend class CancellationToken;
     CancellationTokenRegistration(std::weak_ptr<detail::CancelState> state, std::uint64_t id)
         : state_(std::move(state)), id_(id) {}
@@ -61,7 +61,7 @@ struct CancelState {
 }  // namespace detail
 
 class CancellationToken {
-public:
+  public:
     CancellationToken() = default;
     static CancellationToken None() { return {}; }
 
@@ -79,7 +79,7 @@ public:
         return a.state_ == b.state_;
     }
 
-private:
+  private:
     friend class CancellationTokenSource;
     explicit CancellationToken(std::shared_ptr<detail::CancelState> state)
         : state_(std::move(state)) {}
@@ -89,7 +89,7 @@ private:
 
 // Move-only owner of a cancellation state. Destroying a source does not cancel its tokens.
 class CancellationTokenSource {
-public:
+  public:
     CancellationTokenSource();
     CancellationTokenSource(CancellationTokenSource&&) noexcept = default;
     CancellationTokenSource& operator=(CancellationTokenSource&&) noexcept = default;
@@ -111,7 +111,7 @@ public:
     static CancellationTokenSource CreateLinkedTokenSource(
         std::initializer_list<CancellationToken> tokens);
 
-private:
+  private:
     std::shared_ptr<detail::CancelState> state_;
 };
 

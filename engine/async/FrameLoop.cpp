@@ -4,11 +4,21 @@
 
 namespace engine::async {
 
-void RunMainThreadQueue() { detail::RunPostedActions(); }
-void RunTaskPhase() { detail::RunTaskWaits(); }
-void RunComponentRoutines() { detail::StepComponentRoutines(); }
-void RunGlobalRoutines() { detail::StepGlobalRoutines(); }
-void RunEndOfFrame() { detail::RunEndOfFrameRoutines(); }
+void RunMainThreadQueue() {
+    detail::RunPostedActions();
+}
+void RunTaskPhase() {
+    detail::RunTaskWaits();
+}
+void RunComponentRoutines() {
+    detail::StepComponentRoutines();
+}
+void RunGlobalRoutines() {
+    detail::StepGlobalRoutines();
+}
+void RunEndOfFrame() {
+    detail::RunEndOfFrameRoutines();
+}
 
 void Shutdown() {
     detail::SetShuttingDown(true);
@@ -23,8 +33,12 @@ void Shutdown() {
     detail::SetShuttingDown(false);
 }
 
-void Reset() { Shutdown(); }
+void Reset() {
+    Shutdown();
+}
 
-std::size_t PendingTaskWaits() { return detail::TaskWaitCount(); }
+std::size_t PendingTaskWaits() {
+    return detail::TaskWaitCount();
+}
 
 }  // namespace engine::async

@@ -55,15 +55,16 @@ Task<> Canceled() {
 }
 
 Task<> Add(FrameWait wait) {
-    if (wait.token.IsCancellationRequested()) return Canceled();
+    if (wait.token.IsCancellationRequested())
+        return Canceled();
     wait.state = std::make_shared<VoidState>();
     Task<> task = detail::TaskAccess::Make<void>(wait.state);
     Queue().waits.push_back(std::move(wait));
     return task;
 }
 
-Task<> AddPredicate(FrameWait::Kind kind, std::function<bool()> predicate,
-                    CancellationToken token, const char* name) {
+Task<> AddPredicate(FrameWait::Kind kind, std::function<bool()> predicate, CancellationToken token,
+                    const char* name) {
     if (!predicate) {
         return Failed(std::make_exception_ptr(
             std::runtime_error(fmt::format("{}: the predicate is empty", name))));
@@ -78,7 +79,8 @@ Task<> AddPredicate(FrameWait::Kind kind, std::function<bool()> predicate,
 enum class Poll { Wait, Done, Canceled, Failed };
 
 Poll PollWait(FrameWait& wait, std::exception_ptr& error) {
-    if (wait.token.IsCancellationRequested()) return Poll::Canceled;
+    if (wait.token.IsCancellationRequested())
+        return Poll::Canceled;
     switch (wait.kind) {
         case FrameWait::Kind::Frame:
             return Time::frameCount() >= wait.frame ? Poll::Done : Poll::Wait;
@@ -166,7 +168,8 @@ void RunTaskWaits() {
             break;
         }
         if (poll == Poll::Wait) {
-            if (kept != i) current[kept] = std::move(current[i]);
+            if (kept != i)
+                current[kept] = std::move(current[i]);
             ++kept;
             continue;
         }
@@ -196,7 +199,8 @@ void RunTaskWaits() {
         return;  // `current` dies here without resuming anyone
     }
     current.resize(kept);
-    for (auto& wait : queue.waits) current.push_back(std::move(wait));
+    for (auto& wait : queue.waits)
+        current.push_back(std::move(wait));
     queue.waits.clear();
     queue.spare = std::move(queue.waits);
     queue.waits = std::move(current);
@@ -214,7 +218,9 @@ std::size_t ClearTaskWaits() {
     return count;
 }
 
-std::size_t TaskWaitCount() noexcept { return Queue().waits.size(); }
+std::size_t TaskWaitCount() noexcept {
+    return Queue().waits.size();
+}
 
 }  // namespace detail
 

@@ -31,7 +31,8 @@ std::vector<std::function<void()>> TakeAll() {
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> action) {
-    if (!action) return;
+    if (!action)
+        return;
     PostQueue& queue = Queue();
     std::lock_guard lock(queue.mutex);
     queue.actions.push_back(std::move(action));
@@ -48,7 +49,8 @@ void RunPostedActions() {
         } catch (...) {
             Log::CurrentException();
         }
-        if (ShutdownGeneration() != generation) break;  // an action tore the engine down
+        if (ShutdownGeneration() != generation)
+            break;  // an action tore the engine down
     }
 }
 

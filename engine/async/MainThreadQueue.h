@@ -7,7 +7,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     static void Post(std::function<void()> action);
 };
 

@@ -45,7 +45,9 @@ RoutineSystem& System() {
     return system;
 }
 
-bool IsLive(std::uint64_t id) { return id != 0 && System().live.count(id) != 0; }
+bool IsLive(std::uint64_t id) {
+    return id != 0 && System().live.count(id) != 0;
+}
 
 Record* FindLive(std::uint64_t id) {
     auto& live = System().live;
@@ -61,7 +63,8 @@ void End(Record& r) {
         r.dead = true;
         System().live.erase(r.id);
     }
-    if (!r.running && r.frame) std::exchange(r.frame, {}).destroy();
+    if (!r.running && r.frame)
+        std::exchange(r.frame, {}).destroy();
 }
 
 void Resume(Record& r) {
@@ -72,14 +75,16 @@ void Resume(Record& r) {
         End(r);
         return;
     }
-    if (r.frame.promise().wait.kind == Kind::EndOfFrame) System().endOfFrame.push_back(r.id);
+    if (r.frame.promise().wait.kind == Kind::EndOfFrame)
+        System().endOfFrame.push_back(r.id);
 }
 
 enum class Check { Wait, Resume, End };
 
 Check Poll(Record& r) {
     detail::RoutineWait& wait = r.frame.promise().wait;
-    if (wait.kind == Kind::EndOfFrame || Time::frameCount() <= wait.frame) return Check::Wait;
+    if (wait.kind == Kind::EndOfFrame || Time::frameCount() <= wait.frame)
+        return Check::Wait;
     switch (wait.kind) {
         case Kind::NextFrame:
             return Check::Resume;
@@ -106,7 +111,8 @@ Check Poll(Record& r) {
                 failed = true;
             }
             r.running = false;
-            if (failed || r.dead) return Check::End;
+            if (failed || r.dead)
+                return Check::End;
             return done ? Check::Resume : Check::Wait;
         }
         case Kind::EndOfFrame:
@@ -147,7 +153,8 @@ void Step(Runner& runner) {
     const std::size_t count = runner.records.size();
     for (std::size_t i = 0; i < count; ++i) {
         Record& r = *runner.records[i];
-        if (r.dead || r.running) continue;
+        if (r.dead || r.running)
+            continue;
         switch (Poll(r)) {
             case Check::Wait:
                 break;
@@ -158,10 +165,12 @@ void Step(Runner& runner) {
                 End(r);
                 break;
         }
-        if (detail::ShutdownGeneration() != generation) break;  // torn down from inside
+        if (detail::ShutdownGeneration() != generation)
+            break;  // torn down from inside
     }
     --runner.stepping;
-    if (runner.stepping == 0) Compact(runner);
+    if (runner.stepping == 0)
+        Compact(runner);
 }
 
 template <typename Match>
@@ -170,7 +179,8 @@ int EndWhere(Runner& runner, Match match) {
     const std::size_t count = runner.records.size();
     for (std::size_t i = 0; i < count && i < runner.records.size(); ++i) {
         Record& r = *runner.records[i];
-        if (r.dead || !match(r)) continue;
+        if (r.dead || !match(r))
+            continue;
         End(r);
         ++ended;
     }
@@ -208,15 +218,20 @@ std::suspend_always detail::RoutinePromise::yield_value(WaitForRoutine w) {
     return {};
 }
 
-bool Coroutine::IsValid() const { return IsLive(id_); }
-bool CoroutineHandle::IsValid() const { return IsLive(id_); }
+bool Coroutine::IsValid() const {
+    return IsLive(id_);
+}
+bool CoroutineHandle::IsValid() const {
+    return IsLive(id_);
+}
 
 Coroutine StartRoutine(const void* owner, Routine routine) {
     return Coroutine(Start(System().component, std::move(routine), owner, {}));
 }
 
 void StopRoutine(const Coroutine& c) {
-    if (Record* r = FindLive(c.id())) End(*r);
+    if (Record* r = FindLive(c.id()))
+        End(*r);
 }
 
 void StopAllRoutines(const void* owner) {
@@ -229,13 +244,15 @@ CoroutineHandle Timing::RunCoroutine(Routine routine, std::string_view tag) {
 
 int Timing::KillCoroutines(const CoroutineHandle& handle) {
     Record* r = FindLive(handle.id());
-    if (r == nullptr) return 0;
+    if (r == nullptr)
+        return 0;
     End(*r);
     return 1;
 }
 
 int Timing::KillCoroutines(std::string_view tag) {
-    if (tag.empty()) return 0;
+    if (tag.empty())
+        return 0;
     return EndWhere(System().global, [tag](const Record& r) { return r.tag == tag; });
 }
 
@@ -245,8 +262,12 @@ int Timing::KillAllCoroutines() {
 
 namespace detail {
 
-void StepComponentRoutines() { Step(System().component); }
-void StepGlobalRoutines() { Step(System().global); }
+void StepComponentRoutines() {
+    Step(System().component);
+}
+void StepGlobalRoutines() {
+    Step(System().global);
+}
 
 void RunEndOfFrameRoutines() {
     auto& system = System();
@@ -256,10 +277,13 @@ void RunEndOfFrameRoutines() {
     ids.swap(system.endOfFrame);
     for (std::uint64_t id : ids) {
         Record* r = FindLive(id);
-        if (r == nullptr || r->running) continue;
-        if (r->frame.promise().wait.kind != Kind::EndOfFrame) continue;
+        if (r == nullptr || r->running)
+            continue;
+        if (r->frame.promise().wait.kind != Kind::EndOfFrame)
+            continue;
         Resume(*r);
-        if (ShutdownGeneration() != generation) break;
+        if (ShutdownGeneration() != generation)
+            break;
     }
 }
 
@@ -275,13 +299,16 @@ std::size_t ClearRoutines() {
             auto records = std::move(runner->records);
             runner->records.clear();
             for (auto& r : records) {
-                if (!r->dead) ++ended;
+                if (!r->dead)
+                    ++ended;
                 End(*r);
             }
             for (auto& r : records) {
-                if (r->running) runner->records.push_back(std::move(r));
+                if (r->running)
+                    runner->records.push_back(std::move(r));
             }
-            for (auto& r : runner->records) again = again || !r->dead;
+            for (auto& r : runner->records)
+                again = again || !r->dead;
         }
     }
     system.endOfFrame.clear();

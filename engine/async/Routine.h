@@ -57,13 +57,13 @@ struct WaitForRoutine {
 
 // Handle of a component routine. Valid while the routine runs.
 struct Coroutine {
-public:
+  public:
     Coroutine() = default;
     bool IsValid() const;
     std::uint64_t id() const { return id_; }
     friend bool operator==(const Coroutine&, const Coroutine&) = default;
 
-private:
+  private:
     friend Coroutine StartRoutine(const void* owner, Routine routine);
     explicit Coroutine(std::uint64_t id) : id_(id) {}
     std::uint64_t id_ = 0;
@@ -71,13 +71,13 @@ private:
 
 // Handle of a routine of the global scheduler. Valid while the routine runs.
 class CoroutineHandle {
-public:
+  public:
     CoroutineHandle() = default;
     bool IsValid() const;
     friend bool operator==(const CoroutineHandle&, const CoroutineHandle&) = default;
     std::uint64_t id() const { return id_; }
 
-private:
+  private:
     friend class Timing;
     explicit CoroutineHandle(std::uint64_t id) : id_(id) {}
     std::uint64_t id_ = 0;
@@ -86,7 +86,14 @@ private:
 namespace detail {
 
 struct RoutineWait {
-    enum class Kind : std::uint8_t { NextFrame, Seconds, SecondsRealtime, EndOfFrame, Routine, Until };
+    enum class Kind : std::uint8_t {
+        NextFrame,
+        Seconds,
+        SecondsRealtime,
+        EndOfFrame,
+        Routine,
+        Until
+    };
 
     Kind kind = Kind::NextFrame;
     std::int64_t frame = 0;  // the frame it was yielded in
@@ -97,7 +104,7 @@ struct RoutineWait {
 };
 
 class RoutinePromise {
-public:
+  public:
     RoutinePromise() = default;
     template <typename First, typename... Rest>
     explicit RoutinePromise(First&& first, Rest&&...) : keepAlive_(KeepAliveOf(first)) {}
@@ -109,9 +116,7 @@ public:
     void unhandled_exception() const noexcept;  // logs; the routine then ends
 
     std::suspend_always yield_value(std::nullptr_t) { return Set(RoutineWait::Kind::NextFrame); }
-    std::suspend_always yield_value(WaitForNextFrame) {
-        return Set(RoutineWait::Kind::NextFrame);
-    }
+    std::suspend_always yield_value(WaitForNextFrame) { return Set(RoutineWait::Kind::NextFrame); }
     std::suspend_always yield_value(WaitForSeconds w) {
         return Set(RoutineWait::Kind::Seconds, w.seconds);
     }
@@ -133,7 +138,7 @@ public:
 
     RoutineWait wait;
 
-private:
+  private:
     std::suspend_always Set(RoutineWait::Kind kind, double seconds = 0.0);
     std::shared_ptr<const void> keepAlive_;
 };
@@ -142,14 +147,15 @@ private:
 
 // Owns a routine's frame until a runner takes it; a routine never started is destroyed with it.
 class Routine {
-public:
+  public:
     using promise_type = detail::RoutinePromise;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : frame_(std::exchange(other.frame_, {})) {}
     Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
-            if (frame_) frame_.destroy();
+            if (frame_)
+                frame_.destroy();
             frame_ = std::exchange(other.frame_, {});
         }
         return *this;
@@ -157,7 +163,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (frame_) frame_.destroy();
+        if (frame_)
+            frame_.destroy();
     }
 
     bool IsValid() const noexcept { return static_cast<bool>(frame_); }
@@ -165,7 +172,7 @@ public:
     // Runner use: takes the frame out.
     std::coroutine_handle<promise_type> Release() noexcept { return std::exchange(frame_, {}); }
 
-private:
+  private:
     friend class detail::RoutinePromise;
     explicit Routine(std::coroutine_handle<promise_type> frame) : frame_(frame) {}
     std::coroutine_handle<promise_type> frame_;
@@ -183,7 +190,7 @@ void StopAllRoutines(const void* owner);
 
 // The global routine scheduler (frame step 7b).
 class Timing {
-public:
+  public:
     // Runs the routine at once to its first yield. An empty tag means untagged.
     static CoroutineHandle RunCoroutine(Routine routine, std::string_view tag = {});
     // Each returns how many routines it ended.

@@ -12,18 +12,27 @@ bool g_shuttingDown = false;
 std::uint64_t g_generation = 0;
 }  // namespace
 
-bool ResumptionSuppressed() noexcept { return g_shuttingDown; }
+bool ResumptionSuppressed() noexcept {
+    return g_shuttingDown;
+}
 
 void SetShuttingDown(bool on) noexcept {
     g_shuttingDown = on;
-    if (on) ++g_generation;
+    if (on)
+        ++g_generation;
 }
 
-std::uint64_t ShutdownGeneration() noexcept { return g_generation; }
+std::uint64_t ShutdownGeneration() noexcept {
+    return g_generation;
+}
 
-void ThrowEmptyTask() { throw std::runtime_error("The task is empty (default-constructed)"); }
+void ThrowEmptyTask() {
+    throw std::runtime_error("The task is empty (default-constructed)");
+}
 
-void ThrowAlreadyCompleted() { throw std::runtime_error("The task is already completed"); }
+void ThrowAlreadyCompleted() {
+    throw std::runtime_error("The task is already completed");
+}
 
 bool CurrentExceptionIsCancellation() noexcept {
     try {
@@ -39,10 +48,10 @@ std::exception_ptr MakeCanceledError() {
     return std::make_exception_ptr(OperationCanceledException());
 }
 
-PromiseBase::PromiseBase(std::shared_ptr<const void> alive) noexcept
-    : keepAlive(std::move(alive)) {
+PromiseBase::PromiseBase(std::shared_ptr<const void> alive) noexcept : keepAlive(std::move(alive)) {
     nextLive = g_liveFrames;
-    if (g_liveFrames != nullptr) g_liveFrames->prevLive = this;
+    if (g_liveFrames != nullptr)
+        g_liveFrames->prevLive = this;
     g_liveFrames = this;
     ++g_liveFrameCount;
 }
@@ -53,7 +62,8 @@ PromiseBase::~PromiseBase() {
     } else {
         g_liveFrames = nextLive;
     }
-    if (nextLive != nullptr) nextLive->prevLive = prevLive;
+    if (nextLive != nullptr)
+        nextLive->prevLive = prevLive;
     --g_liveFrameCount;
 }
 
@@ -68,11 +78,14 @@ std::size_t DestroyTaskFrames() {
     return count;
 }
 
-std::size_t LiveTaskFrames() noexcept { return g_liveFrameCount; }
+std::size_t LiveTaskFrames() noexcept {
+    return g_liveFrameCount;
+}
 
 TaskStateBase::~TaskStateBase() {
     // Waiters hold the state, so none is left in normal use; detach any all the same.
-    while (head_.next != &head_) head_.next->Unlink();
+    while (head_.next != &head_)
+        head_.next->Unlink();
     head_.prev = head_.next = nullptr;
 }
 
@@ -88,7 +101,8 @@ void TaskStateBase::Publish() noexcept {
 }
 
 bool TaskStateBase::TryComplete(TaskStatus status, std::exception_ptr error) noexcept {
-    if (completed()) return false;
+    if (completed())
+        return false;
     staged_ = status;
     error_ = std::move(error);
     Publish();
@@ -101,7 +115,8 @@ void TaskStateBase::Forget() noexcept {
 }
 
 void TaskStateBase::LogIfForgotten() noexcept {
-    if (!forgotten_ || logged_ || status_ != TaskStatus::Faulted) return;
+    if (!forgotten_ || logged_ || status_ != TaskStatus::Faulted)
+        return;
     logged_ = true;
     try {
         std::rethrow_exception(error_);

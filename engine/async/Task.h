@@ -69,7 +69,7 @@ struct TaskWaiter {
 };
 
 class TaskStateBase {
-public:
+  public:
     TaskStateBase() noexcept { head_.prev = head_.next = &head_; }
     TaskStateBase(const TaskStateBase&) = delete;
     TaskStateBase& operator=(const TaskStateBase&) = delete;
@@ -102,7 +102,7 @@ public:
     // Rethrows the failure; throws when the task is still pending.
     void RethrowIfFailed() const;
 
-private:
+  private:
     void LogIfForgotten() noexcept;
 
     TaskWaiter head_;
@@ -115,7 +115,7 @@ private:
 
 template <typename T>
 class TaskState : public TaskStateBase {
-public:
+  public:
     std::optional<T> value;
 };
 
@@ -125,7 +125,7 @@ class TaskState<void> : public TaskStateBase {};
 // Every live task coroutine frame is linked into one registry, so teardown can destroy each
 // suspended frame exactly once, whatever waits on what.
 class PromiseBase {
-public:
+  public:
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
 
@@ -134,7 +134,7 @@ public:
     std::coroutine_handle<> frame;
     std::shared_ptr<const void> keepAlive;
 
-protected:
+  protected:
     explicit PromiseBase(std::shared_ptr<const void> alive) noexcept;
     ~PromiseBase();
 };
@@ -146,7 +146,7 @@ class TaskPromise;
 
 template <typename T>
 class TaskPromiseBase : public PromiseBase {
-public:
+  public:
     TaskPromiseBase() : PromiseBase(nullptr), state(std::make_shared<TaskState<T>>()) {}
     // The coroutine's first argument (the object, for a member coroutine) may keep it alive.
     template <typename First, typename... Rest>
@@ -155,7 +155,8 @@ public:
 
     ~TaskPromiseBase() {
         // Only a frame destroyed by teardown still holds its state here.
-        if (state) state->TryComplete(TaskStatus::Canceled, MakeCanceledError());
+        if (state)
+            state->TryComplete(TaskStatus::Canceled, MakeCanceledError());
     }
 
     Task<T> get_return_object() noexcept;
@@ -184,14 +185,14 @@ public:
 
 template <typename T>
 class TaskPromise : public TaskPromiseBase<T> {
-public:
+  public:
     using TaskPromiseBase<T>::TaskPromiseBase;
     void return_value(T value) { this->state->value.emplace(std::move(value)); }
 };
 
 template <>
 class TaskPromise<void> : public TaskPromiseBase<void> {
-public:
+  public:
     using TaskPromiseBase<void>::TaskPromiseBase;
     void return_void() const noexcept {}
 };
@@ -234,7 +235,7 @@ struct SettledAwaiter {
 
 template <typename T>
 class TaskBase {
-public:
+  public:
     bool IsValid() const noexcept { return state_ != nullptr; }
     // Completed in any way: succeeded, faulted or cancelled.
     bool IsCompleted() const noexcept { return state_ && state_->completed(); }
@@ -248,20 +249,23 @@ public:
     // Marks the task as not awaited by anyone: a failure is logged (now, or when it happens);
     // a cancellation is not.
     void Forget() const noexcept {
-        if (state_) state_->Forget();
+        if (state_)
+            state_->Forget();
     }
 
     TaskAwaiter<T> operator co_await() const {
-        if (!state_) ThrowEmptyTask();
+        if (!state_)
+            ThrowEmptyTask();
         return TaskAwaiter<T>{state_, {}};
     }
 
-protected:
+  protected:
     TaskBase() noexcept = default;
     explicit TaskBase(std::shared_ptr<TaskState<T>> state) noexcept : state_(std::move(state)) {}
     bool Is(TaskStatus status) const noexcept { return state_ && state_->status() == status; }
     const TaskState<T>& Checked() const {
-        if (!state_) ThrowEmptyTask();
+        if (!state_)
+            ThrowEmptyTask();
         state_->RethrowIfFailed();
         return *state_;
     }
@@ -277,7 +281,8 @@ struct TaskAccess {
     }
     template <typename T>
     static const std::shared_ptr<TaskState<T>>& State(const TaskBase<T>& task) {
-        if (!task.state_) ThrowEmptyTask();
+        if (!task.state_)
+            ThrowEmptyTask();
         return task.state_;
     }
 };
@@ -293,7 +298,7 @@ template <typename T>
 class [[nodiscard]] Task : public detail::TaskBase<T> {
     static_assert(!std::is_reference_v<T>, "Task<T&> is not supported");
 
-public:
+  public:
     using promise_type = detail::TaskPromise<T>;
 
     // An empty task: awaiting it or reading its result throws.
@@ -310,7 +315,7 @@ public:
         return Task(std::move(state));
     }
 
-private:
+  private:
     friend struct detail::TaskAccess;
     explicit Task(std::shared_ptr<detail::TaskState<T>> state) noexcept
         : detail::TaskBase<T>(std::move(state)) {}
@@ -318,7 +323,7 @@ private:
 
 template <>
 class [[nodiscard]] Task<void> : public detail::TaskBase<void> {
-public:
+  public:
     using promise_type = detail::TaskPromise<void>;
 
     Task() noexcept = default;
@@ -332,7 +337,7 @@ public:
         return Task(std::move(state));
     }
 
-private:
+  private:
     friend struct detail::TaskAccess;
     explicit Task(std::shared_ptr<detail::TaskState<void>> state) noexcept
         : detail::TaskBase<void>(std::move(state)) {}
@@ -340,8 +345,8 @@ private:
 
 template <typename T>
 Task<T> detail::TaskPromiseBase<T>::get_return_object() noexcept {
-    frame = std::coroutine_handle<TaskPromise<T>>::from_promise(
-        static_cast<TaskPromise<T>&>(*this));
+    frame =
+        std::coroutine_handle<TaskPromise<T>>::from_promise(static_cast<TaskPromise<T>&>(*this));
     return TaskAccess::Make<T>(state);
 }
 
@@ -349,25 +354,28 @@ namespace detail {
 
 template <typename T>
 class CompletionSourceBase {
-public:
+  public:
     // Fails the task; a null pointer stands for an unknown failure.
     bool TrySetException(std::exception_ptr error) {
-        if (!error) error = std::make_exception_ptr(std::runtime_error("Unknown task failure"));
+        if (!error)
+            error = std::make_exception_ptr(std::runtime_error("Unknown task failure"));
         auto state = state_;  // a resumed awaiter may destroy this source
         return state->TryComplete(TaskStatus::Faulted, std::move(error));
     }
     void SetException(std::exception_ptr error) {
-        if (!TrySetException(std::move(error))) ThrowAlreadyCompleted();
+        if (!TrySetException(std::move(error)))
+            ThrowAlreadyCompleted();
     }
     bool TrySetCanceled() {
         auto state = state_;
         return state->TryComplete(TaskStatus::Canceled, MakeCanceledError());
     }
     void SetCanceled() {
-        if (!TrySetCanceled()) ThrowAlreadyCompleted();
+        if (!TrySetCanceled())
+            ThrowAlreadyCompleted();
     }
 
-protected:
+  protected:
     CompletionSourceBase() : state_(std::make_shared<TaskState<T>>()) {}
     std::shared_ptr<TaskState<T>> state_;
 };
@@ -378,25 +386,27 @@ protected:
 // completed; TrySet... answers false instead. Awaiters resume inside the Set call.
 template <typename T>
 class TaskCompletionSource : public detail::CompletionSourceBase<T> {
-public:
+  public:
     TaskCompletionSource() = default;
 
     engine::Task<T> Task() const { return detail::TaskAccess::Make<T>(this->state_); }
 
     bool TrySetResult(T value) {
         auto state = this->state_;  // a resumed awaiter may destroy this source
-        if (state->completed()) return false;
+        if (state->completed())
+            return false;
         state->value.emplace(std::move(value));
         return state->TryComplete(detail::TaskStatus::Succeeded, {});
     }
     void SetResult(T value) {
-        if (!TrySetResult(std::move(value))) detail::ThrowAlreadyCompleted();
+        if (!TrySetResult(std::move(value)))
+            detail::ThrowAlreadyCompleted();
     }
 };
 
 template <>
 class TaskCompletionSource<void> : public detail::CompletionSourceBase<void> {
-public:
+  public:
     TaskCompletionSource() = default;
 
     engine::Task<void> Task() const { return detail::TaskAccess::Make<void>(state_); }
@@ -406,7 +416,8 @@ public:
         return state->TryComplete(detail::TaskStatus::Succeeded, {});
     }
     void SetResult() {
-        if (!TrySetResult()) detail::ThrowAlreadyCompleted();
+        if (!TrySetResult())
+            detail::ThrowAlreadyCompleted();
     }
 };
 

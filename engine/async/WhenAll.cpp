@@ -9,7 +9,8 @@ namespace detail {
 Task<std::size_t> WhenAnyOfCompleted(TaskStatus status, std::exception_ptr error,
                                      std::size_t index) {
     auto state = WhenAnyState();
-    if (status == TaskStatus::Succeeded) state->value.emplace(index);
+    if (status == TaskStatus::Succeeded)
+        state->value.emplace(index);
     state->TryComplete(status, std::move(error));
     return TaskAccess::Make<std::size_t>(std::move(state));
 }
@@ -29,10 +30,13 @@ std::shared_ptr<TaskState<std::size_t>> WhenAnyState() {
 }  // namespace detail
 
 Task<> WhenAll(std::vector<Task<>> tasks) {
-    for (const auto& task : tasks) co_await detail::Settled(task);
+    for (const auto& task : tasks)
+        co_await detail::Settled(task);
     detail::RethrowFirstFailure(tasks);
 }
 
-Task<std::size_t> WhenAny(const std::vector<Task<>>& tasks) { return detail::WhenAnyImpl(tasks); }
+Task<std::size_t> WhenAny(const std::vector<Task<>>& tasks) {
+    return detail::WhenAnyImpl(tasks);
+}
 
 }  // namespace engine

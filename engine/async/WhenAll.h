@@ -26,10 +26,12 @@ namespace detail {
 template <typename T>
 void RethrowFirstFailure(const std::vector<Task<T>>& tasks) {
     for (const auto& task : tasks) {
-        if (task.IsFaulted()) task.Result();
+        if (task.IsFaulted())
+            task.Result();
     }
     for (const auto& task : tasks) {
-        if (task.IsCanceled()) task.Result();
+        if (task.IsCanceled())
+            task.Result();
     }
 }
 
@@ -37,7 +39,8 @@ template <typename T>
 Task<> WhenAnyWatch(Task<T> task, std::shared_ptr<TaskState<std::size_t>> winner,
                     std::size_t index) {
     co_await Settled(task);
-    if (winner->completed()) co_return;
+    if (winner->completed())
+        co_return;
     const auto& state = TaskAccess::State(task);
     if (state->status() == TaskStatus::Succeeded) {
         winner->value.emplace(index);
@@ -54,13 +57,16 @@ std::shared_ptr<TaskState<std::size_t>> WhenAnyState();
 
 template <typename T>
 Task<std::size_t> WhenAnyImpl(const std::vector<Task<T>>& tasks) {
-    if (tasks.empty()) return WhenAnyOfNothing();
+    if (tasks.empty())
+        return WhenAnyOfNothing();
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         const auto& state = TaskAccess::State(tasks[i]);
-        if (state->completed()) return WhenAnyOfCompleted(state->status(), state->error(), i);
+        if (state->completed())
+            return WhenAnyOfCompleted(state->status(), state->error(), i);
     }
     auto winner = WhenAnyState();
-    for (std::size_t i = 0; i < tasks.size(); ++i) WhenAnyWatch(tasks[i], winner, i).Forget();
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        WhenAnyWatch(tasks[i], winner, i).Forget();
     return TaskAccess::Make<std::size_t>(std::move(winner));
 }
 
@@ -69,33 +75,31 @@ Task<std::size_t> WhenAnyImpl(const std::vector<Task<T>>& tasks) {
 Task<> WhenAll(std::vector<Task<>> tasks);
 
 template <typename T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
-    for (const auto& task : tasks) co_await detail::Settled(task);
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+    for (const auto& task : tasks)
+        co_await detail::Settled(task);
     detail::RethrowFirstFailure(tasks);
     std::vector<T> results;
     results.reserve(tasks.size());
-    for (const auto& task : tasks) results.push_back(task.Result());
+    for (const auto& task : tasks)
+        results.push_back(task.Result());
     co_return results;
 }
 
 template <typename T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::initializer_list<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::initializer_list<Task<T>> tasks) {
     return WhenAll(std::vector<Task<T>>(tasks));
 }
 
 Task<std::size_t> WhenAny(const std::vector<Task<>>& tasks);
 
 template <typename T>
-    requires(!std::is_void_v<T>)
-Task<std::size_t> WhenAny(const std::vector<Task<T>>& tasks) {
+requires(!std::is_void_v<T>) Task<std::size_t> WhenAny(const std::vector<Task<T>>& tasks) {
     return detail::WhenAnyImpl(tasks);
 }
 
 template <typename T>
-    requires(!std::is_void_v<T>)
-Task<std::size_t> WhenAny(std::initializer_list<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::size_t> WhenAny(std::initializer_list<Task<T>> tasks) {
     return detail::WhenAnyImpl(std::vector<Task<T>>(tasks));
 }
 

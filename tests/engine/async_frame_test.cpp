@@ -26,14 +26,14 @@ using engine::TaskCompletionSource;
 constexpr float kDt = 1.f / 60.f;
 
 class AsyncFrame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::async::Reset();
         engine::Time::Reset();
         engine::Log::Reset();
         engine::Log::SetConsole(false);
-        sink_ = engine::Log::AddSink([this](const engine::LogEntry& e) { logs_.push_back(e); },
-                                     true);
+        sink_ =
+            engine::Log::AddSink([this](const engine::LogEntry& e) { logs_.push_back(e); }, true);
     }
     void TearDown() override {
         engine::async::Reset();
@@ -57,7 +57,8 @@ protected:
     static int FramesUntilDone(const Task<T>& task, float dt = kDt, int limit = 600) {
         for (int n = 1; n <= limit; ++n) {
             Frame(dt);
-            if (task.IsCompleted()) return n;
+            if (task.IsCompleted())
+                return n;
         }
         return -1;
     }
@@ -78,7 +79,8 @@ TEST_F(AsyncFrame, EachNextFrameCostsOneFrame) {
     Task<> task = RecordFramesOfNextFrames(3, &frames);
     EXPECT_TRUE(frames.empty());
     EXPECT_EQ(engine::async::PendingTaskWaits(), 1u);
-    for (int i = 0; i < 4; ++i) Frame();
+    for (int i = 0; i < 4; ++i)
+        Frame();
     // Each continuation awaits again inside the task phase: that wait belongs to the next frame.
     EXPECT_EQ(frames, (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_TRUE(task.IsCompletedSuccessfully());
@@ -95,7 +97,8 @@ Task<> RecordFramesOfYields(int count, std::vector<std::int64_t>* frames) {
 TEST_F(AsyncFrame, AYieldAwaitedInsideThePhaseWaitsForTheNextPhase) {
     std::vector<std::int64_t> frames;
     Task<> task = RecordFramesOfYields(3, &frames);
-    for (int i = 0; i < 3; ++i) Frame();
+    for (int i = 0; i < 3; ++i)
+        Frame();
     EXPECT_EQ(frames, (std::vector<std::int64_t>{1, 2, 3}));
 }
 
@@ -116,7 +119,7 @@ TEST_F(AsyncFrame, BeforeTheTaskPhaseYieldEndsThisFrameAndNextFrameTheNext) {
 
 struct PollCase {
     const char* name;
-    bool until;  // WaitUntil, else WaitWhile
+    bool until;        // WaitUntil, else WaitWhile
     int trueFromPoll;  // the predicate gives true from this poll on
     int frames;        // frames until the wait completes
 };
@@ -210,8 +213,10 @@ struct CancelCase {
 TEST_F(AsyncFrame, CancellationIsNoticedAtTheNextPoll) {
     const CancelCase cases[] = {
         {"NextFrame", [](CancellationToken t) { return engine::NextFrame(t); }},
-        {"WaitUntil", [](CancellationToken t) { return engine::WaitUntil([] { return false; }, t); }},
-        {"WaitWhile", [](CancellationToken t) { return engine::WaitWhile([] { return true; }, t); }},
+        {"WaitUntil",
+         [](CancellationToken t) { return engine::WaitUntil([] { return false; }, t); }},
+        {"WaitWhile",
+         [](CancellationToken t) { return engine::WaitWhile([] { return true; }, t); }},
         {"Delay", [](CancellationToken t) { return engine::Delay(10'000, DelayType::Scaled, t); }},
     };
     for (const auto& c : cases) {
@@ -245,7 +250,8 @@ TEST_F(AsyncFrame, CancellationBeatsAWaitThatWouldEndAtTheSamePoll) {
 TEST_F(AsyncFrame, MainThreadQueueRunsPostsInOrderAtFrameStepTwo) {
     std::vector<int> ran;
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i) engine::MainThreadQueue::Post([&ran, i] { ran.push_back(i); });
+        for (int i = 0; i < 3; ++i)
+            engine::MainThreadQueue::Post([&ran, i] { ran.push_back(i); });
     });
     worker.join();
     EXPECT_TRUE(ran.empty());
@@ -273,21 +279,27 @@ struct Probe {
     int* alive_;
 };
 
-Task<> HoldWhileWaiting(Probe /*held by the frame*/, Task<> wait, bool* resumed) {
-    co_await wait;
+// Records any resumption, whatever the outcome of the wait.
+Task<> Resumes(Task<> wait, bool* resumed) {
+    try {
+        co_await wait;
+    } catch (...) {
+    }
     *resumed = true;
 }
 
-// Two coroutines waiting on each other through the completion source one of them holds.
+Task<> HoldWhileWaiting(Probe /*held by the frame*/, Task<> wait, bool* resumed) {
+    co_await Resumes(wait, resumed);
+}
+
+// Two coroutines waiting on each other through the completion source one of them holds; the
+// newer one (destroyed first) is the one awaited.
 Task<> Inner(Probe /*held by the frame*/, TaskCompletionSource<> source, bool* resumed) {
-    co_await source.Task();
-    *resumed = true;
+    co_await Resumes(source.Task(), resumed);
 }
 Task<> Outer(Probe probe, bool* resumed) {
     TaskCompletionSource<> source;
-    Task<> inner = Inner(probe, source, resumed);
-    co_await inner;
-    *resumed = true;
+    co_await Resumes(Inner(probe, source, resumed), resumed);
 }
 
 engine::Routine Ticking(Probe /*held by the frame*/, bool* resumed) {
@@ -319,9 +331,36 @@ TEST_F(AsyncFrame, ShutdownDestroysEveryPendingFrameOnceAndResumesNobody) {
     EXPECT_EQ(alive, 0) << "a frame or queued action was not destroyed";
     EXPECT_EQ(engine::async::PendingTaskWaits(), 0u);
     EXPECT_TRUE(outside.IsCanceled()) << "a task whose coroutine was destroyed reads as cancelled";
-    for (int i = 0; i < 3; ++i) Frame();
+    for (int i = 0; i < 3; ++i)
+        Frame();
     EXPECT_FALSE(resumed);
     EXPECT_TRUE(logs_.empty());
+}
+
+// Starts waiting, one frame later, for a task made after it.
+Task<> AwaitsALaterTask(const Task<>* later, bool* resumed) {
+    co_await engine::Yield();
+    try {
+        co_await *later;
+    } catch (...) {
+    }
+    *resumed = true;
+}
+
+TEST_F(AsyncFrame, ShutdownResumesNobodyWhenADestroyedFrameEndsATaskThatIsAwaited) {
+    int alive = 0;
+    bool resumed = false;
+    Task<> later;
+    Task<> waiter = AwaitsALaterTask(&later, &resumed);
+    later = HoldWhileWaiting(Probe(&alive), engine::WaitUntil([] { return false; }), &resumed);
+    Frame();
+    EXPECT_FALSE(waiter.IsCompleted());
+    // Destroying `later`'s frames ends its task as cancelled; its waiter must stay asleep.
+    engine::async::Shutdown();
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(later.IsCanceled());
+    EXPECT_TRUE(waiter.IsCanceled());
+    EXPECT_EQ(alive, 0);
 }
 
 }  // namespace

@@ -22,14 +22,14 @@ using engine::Timing;
 constexpr float kDt = 1.f / 60.f;
 
 class AsyncRoutine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::async::Reset();
         engine::Time::Reset();
         engine::Log::Reset();
         engine::Log::SetConsole(false);
-        sink_ = engine::Log::AddSink([this](const engine::LogEntry& e) { logs_.push_back(e); },
-                                     true);
+        sink_ =
+            engine::Log::AddSink([this](const engine::LogEntry& e) { logs_.push_back(e); }, true);
     }
     void TearDown() override {
         engine::async::Reset();
@@ -47,7 +47,8 @@ protected:
         engine::async::RunEndOfFrame();
     }
     static void Frames(int n, float dt = kDt) {
-        for (int i = 0; i < n; ++i) Frame(dt);
+        for (int i = 0; i < n; ++i)
+            Frame(dt);
     }
 
     std::vector<engine::LogEntry> logs_;
@@ -74,7 +75,8 @@ const void* const kOwner = &kOwner;
 
 std::vector<RunnerCase> Runners() {
     return {
-        {"component", [](Routine r) { return engine::StartRoutine(kOwner, std::move(r)).IsValid(); }},
+        {"component",
+         [](Routine r) { return engine::StartRoutine(kOwner, std::move(r)).IsValid(); }},
         {"global", [](Routine r) { return Timing::RunCoroutine(std::move(r)).IsValid(); }},
     };
 }
@@ -126,7 +128,8 @@ int FramesUntil(const bool& done, float dt = kDt, int limit = 600) {
         engine::async::RunComponentRoutines();
         engine::async::RunGlobalRoutines();
         engine::async::RunEndOfFrame();
-        if (done) return n;
+        if (done)
+            return n;
     }
     return -1;
 }
@@ -221,7 +224,8 @@ TEST_F(AsyncRoutine, TimingKillsByHandleTagAndAll) {
     EXPECT_EQ(ticksC, 2);
 }
 
-Routine KillsItself(const CoroutineHandle* self, std::vector<std::string>* trace, Probe /*held by the frame*/) {
+Routine KillsItself(const CoroutineHandle* self, std::vector<std::string>* trace,
+                    Probe /*held by the frame*/) {
     co_yield nullptr;
     trace->push_back(Timing::KillCoroutines(*self) == 1 ? "killed" : "not killed");
     trace->push_back(self->IsValid() ? "still valid" : "invalid");
@@ -385,7 +389,7 @@ TEST_F(AsyncRoutine, AFailingRoutineOrPredicateIsLoggedAndEndsOnlyThatRoutine) {
 }
 
 class Blinker : public std::enable_shared_from_this<Blinker> {
-public:
+  public:
     explicit Blinker(int* destroyed) : destroyed_(destroyed) {}
     ~Blinker() { ++*destroyed_; }
     Routine Run() {
@@ -396,7 +400,7 @@ public:
     }
     int blinks_ = 0;
 
-private:
+  private:
     int* destroyed_;
 };
 

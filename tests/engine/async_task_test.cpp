@@ -18,14 +18,14 @@ using engine::Task;
 using engine::TaskCompletionSource;
 
 class AsyncTask : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::async::Reset();
         engine::Time::Reset();
         engine::Log::Reset();
         engine::Log::SetConsole(false);
-        sink_ = engine::Log::AddSink([this](const engine::LogEntry& e) { logs_.push_back(e); },
-                                     true);
+        sink_ =
+            engine::Log::AddSink([this](const engine::LogEntry& e) { logs_.push_back(e); }, true);
     }
     void TearDown() override {
         engine::async::Reset();
@@ -37,7 +37,8 @@ protected:
     int Logged(engine::LogType type, const std::string& text) const {
         int n = 0;
         for (const auto& e : logs_) {
-            if (e.type == type && e.message.find(text) != std::string::npos) ++n;
+            if (e.type == type && e.message.find(text) != std::string::npos)
+                ++n;
         }
         return n;
     }
@@ -57,7 +58,9 @@ std::string FailureOf(const Task<T>& task) {
     return "";
 }
 
-Task<int> Value(int v) { co_return v; }
+Task<int> Value(int v) {
+    co_return v;
+}
 
 Task<int> SumOfInstant(std::vector<std::string>* trace) {
     trace->push_back("start");
@@ -109,7 +112,8 @@ enum class Throw { Runtime, Canceled };
 
 Task<int> Failing(Throw kind, Task<> before) {
     co_await before;
-    if (kind == Throw::Canceled) throw OperationCanceledException("stopped");
+    if (kind == Throw::Canceled)
+        throw OperationCanceledException("stopped");
     throw std::runtime_error("broken");
 }
 
@@ -151,7 +155,9 @@ TEST_F(AsyncTask, FailuresTravelThroughAwaits) {
     }
 }
 
-Task<> AwaitEmpty() { co_await Task<>(); }
+Task<> AwaitEmpty() {
+    co_await Task<>();
+}
 
 TEST_F(AsyncTask, ReadingAPendingOrEmptyTaskFails) {
     TaskCompletionSource<int> source;
@@ -211,7 +217,7 @@ TEST_F(AsyncTask, ForgetLogsAFailureOnceAndACancellationNever) {
 }
 
 class Actor : public std::enable_shared_from_this<Actor> {
-public:
+  public:
     explicit Actor(int* destroyed) : destroyed_(destroyed) {}
     ~Actor() { ++*destroyed_; }
 
@@ -220,7 +226,7 @@ public:
         co_return v + bonus_;  // reads a member after the owner let go
     }
 
-private:
+  private:
     int* destroyed_;
     int bonus_ = 100;
 };
@@ -251,8 +257,8 @@ void Finish(TaskCompletionSource<int>& source, End end, int value) {
             source.SetResult(value);
             break;
         case End::Fault:
-            source.SetException(std::make_exception_ptr(std::runtime_error(
-                "fault " + std::to_string(value))));
+            source.SetException(
+                std::make_exception_ptr(std::runtime_error("fault " + std::to_string(value))));
             break;
         case End::Cancel:
             source.SetCanceled();
@@ -273,14 +279,17 @@ TEST_F(AsyncTask, WhenAllWaitsForEveryTaskThenPassesOnTheFirstFailureInListOrder
         {"one faults early", {End::Value, End::Fault, End::Value}, {1, 0, 2}, "fault 1"},
         {"two fault", {End::Value, End::Fault, End::Fault}, {2, 1, 0}, "fault 1"},
         {"fault beats cancel", {End::Cancel, End::Fault, End::Value}, {0, 2, 1}, "fault 1"},
-        {"cancel only", {End::Value, End::Cancel, End::Value}, {1, 2, 0},
+        {"cancel only",
+         {End::Value, End::Cancel, End::Value},
+         {1, 2, 0},
          "The operation was canceled."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<TaskCompletionSource<int>> sources(c.ends.size());
         std::vector<Task<int>> tasks;
-        for (auto& s : sources) tasks.push_back(s.Task());
+        for (auto& s : sources)
+            tasks.push_back(s.Task());
         Task<std::vector<int>> all = engine::WhenAll(tasks);
         for (std::size_t k = 0; k < c.order.size(); ++k) {
             EXPECT_FALSE(all.IsCompleted()) << "completed before task " << c.order[k] << " ended";
@@ -325,7 +334,8 @@ TEST_F(AsyncTask, WhenAnyGivesTheFirstToEndAndPassesOnItsFailure) {
         SCOPED_TRACE(c.name);
         std::vector<TaskCompletionSource<int>> sources(3);
         std::vector<Task<int>> tasks;
-        for (auto& s : sources) tasks.push_back(s.Task());
+        for (auto& s : sources)
+            tasks.push_back(s.Task());
         Task<std::size_t> any = engine::WhenAny(tasks);
         EXPECT_FALSE(any.IsCompleted());
         Finish(sources[c.first], c.end, c.first);
@@ -335,7 +345,8 @@ TEST_F(AsyncTask, WhenAnyGivesTheFirstToEndAndPassesOnItsFailure) {
             EXPECT_EQ(any.Result(), static_cast<std::size_t>(c.first));
         }
         // The losers end later without changing the outcome.
-        for (std::size_t i = 0; i < sources.size(); ++i) sources[i].TrySetResult(9);
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            sources[i].TrySetResult(9);
         EXPECT_EQ(FailureOf(any), c.failure);
     }
 }
