@@ -50,8 +50,9 @@ sanitize: deps
 
 tsan: deps
 	cmake -S . -B $(TSAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTRICKBOX_TSAN=ON -DTRICKBOX_BENCH=OFF
-	cmake --build $(TSAN) -j $(JOBS)
+	cmake --build $(TSAN) -j $(JOBS) --target tests_bus tests_engine
 	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L bus
+	TSAN_OPTIONS=halt_on_error=1 $(TSAN)/tests_engine --gtest_brief=1 --gtest_filter='AsyncChannel*:AsyncMulticast*'
 
 format:
 	find engine framework data levelflow services ads game bus app tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null \

@@ -1,0 +1,12 @@
+#include "bus/Exceptions.h"
+
+#include <fmt/format.h>
+
+namespace Tavrin {
+
+ObjectDisposedException::ObjectDisposedException(const std::string& objectName)
+    : std::runtime_error(
+          fmt::format("Cannot access a disposed object. Object name: '{0}'.", objectName)),
+      objectName_(objectName) {}
+
+}  // namespace Tavrin
