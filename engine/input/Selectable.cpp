@@ -1,0 +1,29 @@
+#include "engine/input/Selectable.h"
+
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+const Finger* Selectable::selectingFinger() const {
+    return selected_ ? Touch::FindFinger(serial_) : nullptr;
+}
+
+void Selectable::Select(const Finger& finger) {
+    if (!isActiveAndEnabled())
+        return;
+    const bool was = selected_;
+    selected_ = true;
+    serial_ = finger.serial();
+    if (!was)
+        selected.Raise(finger);
+}
+
+void Selectable::Deselect() {
+    if (!selected_)
+        return;
+    selected_ = false;
+    serial_ = 0;
+    deselected.Raise();
+}
+
+}  // namespace engine

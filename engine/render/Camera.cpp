@@ -1,0 +1,106 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+float NonNegative(float v) {
+    return std::isfinite(v) && v > 0.f ? v : 0.f;
+}
+}  // namespace
+
+void Camera::SetOrthographicSize(float size) {
+    orthographicSize_ = NonNegative(size);
+}
+
+float Camera::aspect() const {
+    if (aspectOverride_ > 0.f)
+        return aspectOverride_;
+    Rect p = pixelRect();
+    return p.height > 0.f ? p.width / p.height : 1.f;
+}
+
+void Camera::SetAspect(float aspect) {
+    aspectOverride_ = NonNegative(aspect);
+}
+
+void Camera::SetRect(Rect r) {
+    r.width = NonNegative(r.width);
+    r.height = NonNegative(r.height);
+    rect_ = r;
+}
+
+Rect Camera::pixelRect() const {
+    const auto w = static_cast<float>(Screen::width());
+    const auto h = static_cast<float>(Screen::height());
+    return {rect_.x * w, rect_.y * h, rect_.width * w, rect_.height * h};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+    const float halfH = orthographicSize_;
+    const float halfW = orthographicSize_ * aspect();
+    const Vec3 local{(v.x * 2.f - 1.f) * halfW, (v.y * 2.f - 1.f) * halfH, v.z};
+    const Transform& t = transform();
+    return t.position() + t.rotation() * local;
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    const Transform& t = transform();
+    const Vec3 local = Quaternion::Inverse(t.rotation()) * (world - t.position());
+    const float halfH = orthographicSize_;
+    const float halfW = orthographicSize_ * aspect();
+    // A camera of size 0 sees one point: everything maps to the centre of the viewport.
+    const float vx = halfW > 0.f ? local.x / (2.f * halfW) + 0.5f : 0.5f;
+    const float vy = halfH > 0.f ? local.y / (2.f * halfH) + 0.5f : 0.5f;
+    return {vx, vy, local.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
+    const Rect p = pixelRect();
+    const float vx = p.width > 0.f ? (s.x - p.x) / p.width : 0.f;
+    const float vy = p.height > 0.f ? (s.y - p.y) / p.height : 0.f;
+    return {vx, vy, s.z};
+}
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
+    const Rect p = pixelRect();
+    return {p.x + v.x * p.width, p.y + v.y * p.height, v.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Ray Camera::ViewportPointToRay(Vec3 viewport) const {
+    viewport.z = near_;
+    return Ray(ViewportToWorldPoint(viewport), transform().rotation() * Vec3{0.f, 0.f, 1.f});
+}
+
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
+
+Ref<Camera> Camera::main() {
+    Ref<Camera> first;
+    for (const Ref<Camera>& c : GameObject::FindObjectsOfType<Camera>()) {
+        if (!c->enabled())
+            continue;
+        if (c->gameObject().CompareTag("MainCamera"))
+            return c;
+        if (!first)
+            first = c;
+    }
+    return first;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Camera: an orthographic view of the scene through its object's transform.
+//
+// Conventions, shared by every conversion below:
+// - Screen points are pixels with the origin at the bottom-left of the screen, x to the right,
+//   y up; their z is a distance in world units in front of the camera.
+// - Viewport points are the same with x and y normalised to the camera's viewport rectangle
+//   (0,0 bottom-left, 1,1 top-right).
+// - The camera looks along its transform's forward axis (local +z) with local +y up; its scale
+//   plays no part. It shows orthographicSize world units above and below its centre and
+//   orthographicSize * aspect to either side.
+// - The screen size comes from engine::Screen; the viewport rectangle (normalised, default the
+//   whole screen) picks the part of the screen the camera draws to.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Ray.h"
+
+namespace engine {
+
+class Camera : public Behaviour {
+  public:
+    // Half of the visible height in world units (default 5). Values below 0 are taken as 0.
+    float orthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float size);
+
+    // Width / height of the camera's pixel rectangle, unless set explicitly with SetAspect
+    // (a render target of another shape); ResetAspect goes back to the screen's.
+    float aspect() const;
+    void SetAspect(float aspect);
+    void ResetAspect() { aspectOverride_ = 0.f; }
+
+    // The normalised viewport rectangle (default 0, 0, 1, 1); sizes below 0 are taken as 0.
+    Rect rect() const { return rect_; }
+    void SetRect(Rect r);
+    // The viewport rectangle in screen pixels.
+    Rect pixelRect() const;
+    float pixelWidth() const { return pixelRect().width; }
+    float pixelHeight() const { return pixelRect().height; }
+
+    // Distances of the clipping planes in front of the camera; rays start on the near plane.
+    float nearClipPlane() const { return near_; }
+    void SetNearClipPlane(float d) { near_ = d; }
+    float farClipPlane() const { return far_; }
+    void SetFarClipPlane(float d) { far_ = d; }
+
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    Vec3 ScreenToViewportPoint(Vec3 screen) const;
+    Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+    // The ray through a screen point: from the near plane along the camera's forward axis.
+    Ray ScreenPointToRay(Vec3 screen) const;
+    Ray ViewportPointToRay(Vec3 viewport) const;
+
+    // The first enabled camera on an active object tagged "MainCamera", else the first enabled
+    // camera on an active object (scene order, depth-first), else none.
+    static Ref<Camera> main();
+
+  private:
+    float orthographicSize_ = 5.f;
+    float aspectOverride_ = 0.f;  // > 0 when set explicitly
+    Rect rect_{0.f, 0.f, 1.f, 1.f};
+    float near_ = 0.3f;
+    float far_ = 1000.f;
+};
+
+}  // namespace engine

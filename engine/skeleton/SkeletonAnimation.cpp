@@ -1,0 +1,71 @@
+#include "engine/skeleton/SkeletonAnimation.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
+    data_ = std::move(data);
+    Initialize();
+}
+
+void SkeletonAnimation::Initialize() {
+    Clear();
+    if (!data_)
+        return;
+    skeleton_ = std::make_unique<Skeleton>(data_);
+    state_ = std::make_unique<AnimationState>(data_);
+    if (!initialSkinName_.empty()) {
+        if (auto skin = data_->FindSkin(initialSkinName_))
+            skeleton_->SetSkin(std::move(skin));
+        else
+            Log::ErrorFormat("SkeletonAnimation: skin '{}' not found in '{}'", initialSkinName_,
+                             data_->name());
+    }
+    skeleton_->SetToSetupPose();
+    if (!animationName_.empty()) {
+        if (data_->FindAnimation(animationName_) != nullptr)
+            state_->SetAnimation(0, animationName_, loop_);
+        else
+            Log::ErrorFormat("SkeletonAnimation: animation '{}' not found in '{}'", animationName_,
+                             data_->name());
+    }
+    Advance(0.f);
+}
+
+void SkeletonAnimation::Clear() {
+    state_.reset();
+    skeleton_.reset();
+}
+
+Skeleton& SkeletonAnimation::skeleton() const {
+    if (!skeleton_)
+        throw NullReferenceException("SkeletonAnimation has no skeleton (no skeleton data)");
+    return *skeleton_;
+}
+
+AnimationState& SkeletonAnimation::animationState() const {
+    if (!state_)
+        throw NullReferenceException("SkeletonAnimation has no animation state (no skeleton data)");
+    return *state_;
+}
+
+void SkeletonAnimation::Update() {
+    Advance(Time::deltaTime());
+}
+
+void SkeletonAnimation::Advance(float delta) {
+    if (!valid())
+        return;
+    state_->Update(delta * timeScale_);
+    state_->Apply(*skeleton_);
+    SafeCall([&] { updateLocal.Raise(*this); });
+    // A listener may have cleared or rebuilt the skeleton.
+    if (skeleton_)
+        skeleton_->UpdateWorldTransform();
+}
+
+}  // namespace engine
