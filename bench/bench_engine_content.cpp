@@ -1,0 +1,242 @@
+// Content costs: instantiating a 200-object template with 400 components (target: at most 2 ms on
+// one core, Release), cloning the same tree from a live copy, reading the template from JSON, and
+// loading a 1 MB data asset (file, JSON parse, fields).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/AssetRef.h"
+#include "engine/content/Content.h"
+#include "engine/content/Template.h"
+#include "engine/content/TemplateReader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/reflect/BoundEvent.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace bench {
+
+enum class Kind { Plain, Bouncy, Sticky };
+TB_ENUM(Kind, Plain, Bouncy, Sticky);
+
+class Mover : public Behaviour {
+  public:
+    float speed = 0.f;
+    Vec3 direction;
+    std::string label;
+    int count = 0;
+    Ref<Transform> target;
+    TB_REFLECT(Mover, "Bench", Behaviour) {
+        type.Field("speed", &Mover::speed)
+            .Field("direction", &Mover::direction)
+            .Field("label", &Mover::label)
+            .Field("count", &Mover::count)
+            .Field("target", &Mover::target);
+    }
+};
+
+class Trigger : public Behaviour {
+  public:
+    Kind kind = Kind::Plain;
+    std::vector<int> steps;
+    Ref<Mover> mover;
+    BoundEvent<> onHit;
+    void Hit() {}
+    TB_REFLECT(Trigger, "Bench", Behaviour) {
+        type.Field("kind", &Trigger::kind)
+            .Field("steps", &Trigger::steps)
+            .Field("mover", &Trigger::mover)
+            .Field("onHit", &Trigger::onHit)
+            .Method("Hit", &Trigger::Hit);
+    }
+};
+
+struct Row {
+    std::string Id;
+    std::string TemplateAddress;
+    int order = 0;
+    float weight = 0.f;
+    Kind kind = Kind::Plain;
+    Vec2 position;
+    std::vector<std::string> tags;
+    TB_RECORD(Row, "Bench") {
+        type.Field("Id", &Row::Id)
+            .Field("TemplateAddress", &Row::TemplateAddress)
+            .Field("order", &Row::order)
+            .Field("weight", &Row::weight)
+            .Field("kind", &Row::kind)
+            .Field("position", &Row::position)
+            .Field("tags", &Row::tags);
+    }
+};
+
+class Table : public DataAsset {
+  public:
+    std::vector<Row> rows;
+    TB_REFLECT(Table, "Bench", DataAsset) { type.Field("rows", &Table::rows); }
+};
+
+// 1 root, 19 groups of 10 leaves: 200 objects, 2 components each.
+std::string TemplateText() {
+    auto object = [](const std::string& name, const std::string& path, const std::string& ref) {
+        json mover = {{"type", "Bench.Mover"},
+                      {"fields",
+                       {{"speed", 1.5},
+                        {"direction", {1, 0, 0}},
+                        {"label", name},
+                        {"count", 3},
+                        {"target", ref}}}};
+        json trigger = {{"type", "Bench.Trigger"},
+                        {"fields",
+                         {{"kind", "Bouncy"},
+                          {"steps", {1, 2, 3}},
+                          {"mover", path},
+                          {"onHit",
+                           {{{"target", {{"object", path}, {"component", "Bench.Trigger"}}},
+                             {"method", "Hit"}}}}}}};
+        return json{{"name", name},
+                    {"transform", {{"position", {0.5, 1, 0}}}},
+                    {"components", {mover, trigger}},
+                    {"children", json::array()}};
+    };
+    json root = object("Root", "Root", "Root");
+    for (int g = 0; g < 19; ++g) {
+        std::string gname = fmt::format("G{}", g);
+        std::string gpath = "Root/" + gname;
+        json group = object(gname, gpath, "Root");
+        for (int l = 0; l < 10; ++l) {
+            std::string lname = fmt::format("L{}", l);
+            group["children"].push_back(object(lname, gpath + "/" + lname, gpath));
+        }
+        root["children"].push_back(group);
+    }
+    return json{{"root", root}}.dump();
+}
+
+std::shared_ptr<ObjectTemplate> MakeTemplate() {
+    std::string error;
+    auto t = content::ReadTemplateText(TemplateText(), "bench.json", &error);
+    if (!t) {
+        fmt::print(stderr, "{}\n", error);
+        std::abort();
+    }
+    return t;
+}
+
+void BM_InstantiateTemplate400Components(benchmark::State& state) {
+    Log::SetConsole(false);
+    Engine engine;
+    auto t = MakeTemplate();
+    for (auto _ : state) {
+        auto copy = Instantiate(*t);
+        benchmark::DoNotOptimize(copy.get());
+        state.PauseTiming();
+        Object::DestroyImmediate(copy.get());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 400);
+}
+BENCHMARK(BM_InstantiateTemplate400Components)->Unit(benchmark::kMicrosecond);
+
+void BM_CloneLiveTree400Components(benchmark::State& state) {
+    Log::SetConsole(false);
+    Engine engine;
+    auto t = MakeTemplate();
+    auto live = Instantiate(*t);
+    for (auto _ : state) {
+        auto copy = Instantiate(*live);
+        benchmark::DoNotOptimize(copy.get());
+        state.PauseTiming();
+        Object::DestroyImmediate(copy.get());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CloneLiveTree400Components)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadTemplate400Components(benchmark::State& state) {
+    Log::SetConsole(false);
+    Engine engine;
+    std::string text = TemplateText();
+    for (auto _ : state) {
+        std::string error;
+        auto t = content::ReadTemplateText(text, "bench.json", &error);
+        benchmark::DoNotOptimize(t.get());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadTemplate400Components)->Unit(benchmark::kMicrosecond);
+
+// A data asset of about 1 MB in a temporary content folder.
+struct BigContent {
+    std::filesystem::path dir;
+    std::size_t bytes = 0;
+    BigContent() {
+        dir = std::filesystem::temp_directory_path() /
+              fmt::format("trickbox-bench-{}", static_cast<long>(::getpid()));
+        std::filesystem::create_directories(dir);
+        json rows = json::array();
+        std::string text;
+        for (int i = 0; text.size() < 1'000'000; ++i) {
+            rows.push_back({{"Id", fmt::format("L{}", i)},
+                            {"TemplateAddress", fmt::format("Levels/Level{}", i)},
+                            {"order", i},
+                            {"weight", 0.25 * i},
+                            {"kind", i % 2 == 0 ? "Bouncy" : "Sticky"},
+                            {"position", {i * 0.5, -i * 0.25}},
+                            {"tags", {"world", fmt::format("w{}", i / 10)}}});
+            if (i % 256 == 0)
+                text = json{{"type", "Bench.Table"}, {"fields", {{"rows", rows}}}}.dump();
+        }
+        text = json{{"type", "Bench.Table"}, {"fields", {{"rows", rows}}}}.dump();
+        bytes = text.size();
+        std::ofstream(dir / "big.json") << text;
+        std::ofstream(dir / "catalog.json")
+            << R"({"assets": [{"address": "Big", "type": "data", "file": "big.json"}]})";
+    }
+    ~BigContent() { std::filesystem::remove_all(dir); }
+};
+
+void BM_LoadDataAsset1MB(benchmark::State& state) {
+    Log::SetConsole(false);
+    Engine engine;
+    BigContent big;
+    if (!content::Mount(big.dir.string()))
+        std::abort();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto asset = content::AssetDatabase::LoadAddress("Big");  // freed each round: read anew
+        rows = static_cast<Table&>(*asset).rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(big.bytes));
+    content::Reset();
+}
+BENCHMARK(BM_LoadDataAsset1MB)->Unit(benchmark::kMillisecond);
+
+void BM_ParseJsonOnly1MB(benchmark::State& state) {
+    BigContent big;
+    std::string text = content::ReadFileText((big.dir / "big.json").string());
+    for (auto _ : state) {
+        auto doc = json::parse(text);
+        benchmark::DoNotOptimize(doc.size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseJsonOnly1MB)->Unit(benchmark::kMillisecond);
+
+}  // namespace bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,313 @@
+// The built-in loaders of data assets, text assets, sprites and atlases.
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentLoaders.h"
+#include "engine/content/Sprite.h"
+#include "engine/content/TemplateReader.h"
+#include "engine/reflect/Json.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace engine::content {
+
+using nlohmann::json;
+using reflect::FailAt;
+using reflect::JsonPath;
+
+namespace {
+
+constexpr int kMaxImageSide = 8192;
+
+// Data assets may refer to assets by address, but not to objects.
+class DataContext : public reflect::JsonContext {
+  public:
+    reflect::AssetRefValue ReadAssetRef(const std::string& address, const reflect::TypeDesc& desc,
+                                        JsonPath& path) override {
+        json found = address;
+        const reflect::TypeInfo* t = desc.target != nullptr ? desc.target() : nullptr;
+        std::string name = t != nullptr ? t->name() : "asset";
+        std::shared_ptr<Asset> asset;
+        try {
+            asset = AssetDatabase::LoadAddress(address);
+        } catch (const ContentError& e) {
+            FailAt(path, fmt::format("the address of a loadable {} ({})", name, e.what()), &found);
+        }
+        if (desc.accepts != nullptr && !desc.accepts(asset.get()))
+            FailAt(path,
+                   fmt::format("the address of a {} (it holds a {})", name, AssetTypeName(*asset)),
+                   &found);
+        return {address, std::move(asset)};
+    }
+};
+
+std::shared_ptr<const Texture> DecodePng(const std::string& bytes, JsonPath& path,
+                                         const json* where) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        FailAt(path, "a PNG image", where);
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    int length = static_cast<int>(bytes.size());
+    if (stbi_info_from_memory(data, length, &w, &h, &channels) == 0 || w <= 0 || h <= 0 ||
+        w > kMaxImageSide || h > kMaxImageSide)
+        FailAt(path, fmt::format("a PNG image of at most {0}x{0} pixels", kMaxImageSide), where);
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (pixels == nullptr)
+        FailAt(path, "a PNG image", where);
+    auto tex = std::make_shared<Texture>();
+    tex->width = w;
+    tex->height = h;
+    tex->rgba.assign(pixels,
+                     pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(pixels);
+    return tex;
+}
+
+bool EndsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+template <typename T>
+T ReadAs(const json& j, JsonPath& path) {
+    auto v = reflect::ReadValue(j, reflect::ValueTraits<T>::Desc(), nullptr, path);
+    T out{};
+    reflect::ValueTraits<T>::Set(out, v);
+    return out;
+}
+
+float PositiveNumber(const json& j, JsonPath& path) {
+    if (!j.is_number() || !(j.get<double>() > 0.0) ||
+        j.get<double>() > static_cast<double>(std::numeric_limits<float>::max()))
+        FailAt(path, "a positive number", &j);
+    return static_cast<float>(j.get<double>());
+}
+
+VectorShape ReadShape(const json& j, JsonPath& path) {
+    VectorShape shape;
+    {
+        const json& kind = reflect::Member(j, "shape", path);
+        JsonPath::Scope s(path, "shape");
+        shape.kind = static_cast<ShapeKind>(
+            *reflect::ReadValue(kind, reflect::ValueTraits<ShapeKind>::Desc(), nullptr, path)
+                 .As<std::int64_t>());
+    }
+    if (const json* size = reflect::OptionalMember(j, "size")) {
+        JsonPath::Scope s(path, "size");
+        shape.size = ReadAs<Vec2>(*size, path);
+        if (!(shape.size.x > 0.f) || !(shape.size.y > 0.f))
+            FailAt(path, "a positive size [width, height]", size);
+    }
+    if (const json* r = reflect::OptionalMember(j, "radius")) {
+        JsonPath::Scope s(path, "radius");
+        if (shape.kind != ShapeKind::RoundedRectangle)
+            FailAt(path, "no \"radius\" (only a roundedRectangle has one)", r);
+        shape.cornerRadius = PositiveNumber(*r, path);
+    }
+    if (const json* pts = reflect::OptionalMember(j, "points")) {
+        JsonPath::Scope s(path, "points");
+        if (shape.kind != ShapeKind::Polygon)
+            FailAt(path, "no \"points\" (only a polygon has them)", pts);
+        shape.points = ReadAs<std::vector<Vec2>>(*pts, path);
+    }
+    if (shape.kind == ShapeKind::Polygon && shape.points.size() < 3) {
+        JsonPath::Scope s(path, "points");
+        FailAt(path, "at least 3 points [[x, y], ...]", reflect::OptionalMember(j, "points"));
+    }
+    if (const json* c = reflect::OptionalMember(j, "color")) {
+        JsonPath::Scope s(path, "color");
+        shape.color = ReadAs<Color>(*c, path);
+    }
+    return shape;
+}
+
+// One sprite described in JSON: an image rectangle or a shape.
+std::shared_ptr<Sprite> ReadSprite(const json& j, JsonPath& path, const LoadContext& context,
+                                   std::shared_ptr<const Texture>& sharedImage, float defaultPpu,
+                                   bool inAtlas) {
+    if (!j.is_object())
+        FailAt(path, "a sprite object", &j);
+    if (inAtlas) {
+        reflect::CheckKeys(
+            j, {"name", "rect", "pivot", "shape", "size", "radius", "points", "color"}, path);
+    } else {
+        reflect::CheckKeys(j,
+                           {"image", "rect", "pivot", "pixelsPerUnit", "shape", "size", "radius",
+                            "points", "color"},
+                           path);
+    }
+    Vec2 pivot{0.5f, 0.5f};
+    if (const json* p = reflect::OptionalMember(j, "pivot")) {
+        JsonPath::Scope s(path, "pivot");
+        pivot = ReadAs<Vec2>(*p, path);
+    }
+    auto sprite = std::make_shared<Sprite>();
+    if (reflect::OptionalMember(j, "shape") != nullptr) {
+        for (const char* key : {"image", "rect", "pixelsPerUnit"}) {
+            if (const json* k = reflect::OptionalMember(j, key)) {
+                JsonPath::Scope s(path, key);
+                FailAt(path, "no image settings in a shape sprite", k);
+            }
+        }
+        sprite->SetShape(ReadShape(j, path), pivot);
+        return sprite;
+    }
+    for (const char* key : {"size", "radius", "points", "color"}) {
+        if (const json* k = reflect::OptionalMember(j, key)) {
+            JsonPath::Scope s(path, key);
+            FailAt(path, "no shape settings in an image sprite (give \"shape\")", k);
+        }
+    }
+    float ppu = defaultPpu;
+    if (const json* p = reflect::OptionalMember(j, "pixelsPerUnit")) {
+        JsonPath::Scope s(path, "pixelsPerUnit");
+        ppu = PositiveNumber(*p, path);
+    }
+    if (!inAtlas) {
+        const json& image = reflect::Member(j, "image", path);
+        JsonPath::Scope s(path, "image");
+        if (!image.is_string() || !Catalog::IsSafeRelativePath(image.get_ref<const std::string&>()))
+            FailAt(path, "a relative file name of a PNG image beside this file", &image);
+        std::string bytes;
+        try {
+            bytes = context.ReadBeside(image.get_ref<const std::string&>());
+        } catch (const ContentError&) {
+            FailAt(path, "the name of a readable PNG file beside this file", &image);
+        }
+        sharedImage = DecodePng(bytes, path, &image);
+    }
+    if (!sharedImage)
+        FailAt(path, "an \"image\" for the atlas (its sprites are rectangles of it)");
+    Rect rect{0.f, 0.f, static_cast<float>(sharedImage->width),
+              static_cast<float>(sharedImage->height)};
+    if (const json* r = reflect::OptionalMember(j, "rect")) {
+        JsonPath::Scope s(path, "rect");
+        rect = ReadAs<Rect>(*r, path);
+        if (rect.x < 0.f || rect.y < 0.f || !(rect.width > 0.f) || !(rect.height > 0.f) ||
+            rect.x + rect.width > static_cast<float>(sharedImage->width) ||
+            rect.y + rect.height > static_cast<float>(sharedImage->height))
+            FailAt(path,
+                   fmt::format("a rectangle inside the {}x{} image", sharedImage->width,
+                               sharedImage->height),
+                   r);
+    } else if (inAtlas) {
+        FailAt(path, "a \"rect\" or a \"shape\"");
+    }
+    sprite->SetImage(sharedImage, rect, pivot, ppu);
+    return sprite;
+}
+
+}  // namespace
+
+std::shared_ptr<Asset> LoadDataAsset(const LoadContext& context) {
+    json doc = context.ParseJson();
+    JsonPath path;
+    if (!doc.is_object())
+        FailAt(path, "a data asset {\"type\", \"fields\"}", &doc);
+    reflect::CheckKeys(doc, {"type", "fields"}, path);
+    const json& typeName = reflect::Member(doc, "type", path);
+    const reflect::TypeInfo* type = nullptr;
+    {
+        JsonPath::Scope s(path, "type");
+        if (typeName.is_string())
+            type = reflect::Registry::Find(typeName.get_ref<const std::string&>());
+        if (type == nullptr || !type->IsA(reflect::TypeOf<DataAsset>()) || !type->CanCreate())
+            FailAt(path, "the name of a described data asset class", &typeName);
+    }
+    auto asset = std::dynamic_pointer_cast<DataAsset>(type->CreateObject());
+    if (!asset)
+        FailAt(path, "the name of a described data asset class", &typeName);
+    if (const json* fields = reflect::OptionalMember(doc, "fields")) {
+        DataContext data;
+        JsonPath::Scope s(path, "fields");
+        reflect::ReadFields(type->FromObject(asset.get()), *type, *fields, &data, path);
+    }
+    return asset;
+}
+
+std::shared_ptr<Asset> LoadTextAsset(const LoadContext& context) {
+    return std::make_shared<TextAsset>(context.ReadText());
+}
+
+std::shared_ptr<Asset> LoadSpriteAsset(const LoadContext& context) {
+    JsonPath path;
+    std::shared_ptr<const Texture> image;
+    if (EndsWith(context.filePath(), ".png")) {
+        image = DecodePng(context.ReadText(), path, nullptr);
+        auto sprite = std::make_shared<Sprite>();
+        sprite->SetImage(
+            image,
+            Rect{0.f, 0.f, static_cast<float>(image->width), static_cast<float>(image->height)},
+            Vec2{0.5f, 0.5f}, 100.f);
+        return sprite;
+    }
+    json doc = context.ParseJson();
+    return ReadSprite(doc, path, context, image, 100.f, false);
+}
+
+std::shared_ptr<Asset> LoadAtlasAsset(const LoadContext& context) {
+    json doc = context.ParseJson();
+    JsonPath path;
+    if (!doc.is_object())
+        FailAt(path, "an atlas {\"image\", \"pixelsPerUnit\", \"sprites\"}", &doc);
+    reflect::CheckKeys(doc, {"image", "pixelsPerUnit", "sprites"}, path);
+    std::shared_ptr<const Texture> image;
+    if (const json* img = reflect::OptionalMember(doc, "image")) {
+        JsonPath::Scope s(path, "image");
+        if (!img->is_string() || !Catalog::IsSafeRelativePath(img->get_ref<const std::string&>()))
+            FailAt(path, "a relative file name of a PNG image beside this file", img);
+        std::string bytes;
+        try {
+            bytes = context.ReadBeside(img->get_ref<const std::string&>());
+        } catch (const ContentError&) {
+            FailAt(path, "the name of a readable PNG file beside this file", img);
+        }
+        image = DecodePng(bytes, path, img);
+    }
+    float ppu = 100.f;
+    if (const json* p = reflect::OptionalMember(doc, "pixelsPerUnit")) {
+        JsonPath::Scope s(path, "pixelsPerUnit");
+        ppu = PositiveNumber(*p, path);
+    }
+    auto atlas = std::make_shared<SpriteAtlas>();
+    const json& sprites = reflect::Member(doc, "sprites", path);
+    JsonPath::Scope s(path, "sprites");
+    if (!sprites.is_array())
+        FailAt(path, "a list of sprites", &sprites);
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        JsonPath::Scope e(path, i);
+        const json& sj = sprites[i];
+        if (!sj.is_object())
+            FailAt(path, "a sprite object", &sj);
+        const json& name = reflect::Member(sj, "name", path);
+        {
+            JsonPath::Scope n(path, "name");
+            if (!name.is_string() || name.get_ref<const std::string&>().empty() ||
+                name.get_ref<const std::string&>().find_first_of("[]") != std::string::npos)
+                FailAt(path, "a sprite name (a text without [ or ])", &name);
+            if (atlas->GetSprite(name.get_ref<const std::string&>()))
+                FailAt(path, "a sprite name no other sprite of the atlas has", &name);
+        }
+        auto sprite = ReadSprite(sj, path, context, image, ppu, true);
+        sprite->SetName(name.get<std::string>());
+        sprite->SetKey(fmt::format("{}[{}]", context.entry().key(), name.get<std::string>()));
+        atlas->Add(name.get<std::string>(), std::move(sprite));
+    }
+    return atlas;
+}
+
+}  // namespace engine::content
