@@ -1,0 +1,279 @@
+#include "engine/ui/PointerEvents.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <memory>
+#include <unordered_set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectLayout.h"
+
+namespace engine {
+
+namespace {
+
+struct PointerState {
+    PointerEventData data;
+    bool down = false;
+};
+
+// Pointer state of the running engine, dropped with it (the phase handler holds the lifetime).
+struct Pointers {
+    std::map<int, PointerState> states;
+    std::weak_ptr<void> attachment;
+};
+
+Pointers& Instance() {
+    static Pointers pointers;
+    return pointers;
+}
+
+struct Attachment {
+    Attachment() = default;
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+    ~Attachment() { Instance().states.clear(); }
+};
+
+Pointers& Attached() {
+    Pointers& p = Instance();
+    if (!p.attachment.expired())
+        return p;
+    p.states.clear();
+    if (Engine* engine = Engine::Current()) {
+        auto attachment = std::make_shared<Attachment>();
+        engine->AddPhaseHandler(FramePhase::Input, [attachment] {});
+        p.attachment = attachment;
+    }
+    return p;
+}
+
+bool Receives(const void* handlerObject) {
+    const auto* object = static_cast<const Object*>(handlerObject);
+    if (object == nullptr || object->destroyed())
+        return false;
+    if (const auto* b = dynamic_cast<const Behaviour*>(object))
+        return b->isActiveAndEnabled();
+    if (const auto* c = dynamic_cast<const Component*>(object)) {
+        const GameObject* go = c->gameObjectOrNull();
+        return go != nullptr && go->activeInHierarchy();
+    }
+    return false;
+}
+
+template <typename H>
+bool HasHandler(const GameObject& go) {
+    for (const auto& h : go.GetComponents<H>()) {
+        if (Receives(detail::AsObject(h.get())))
+            return true;
+    }
+    return false;
+}
+
+template <typename H>
+Ref<GameObject> HandlerObject(GameObject* from) {
+    if (from == nullptr)
+        return {};
+    for (Transform* t = &from->transform(); t != nullptr; t = t->parent()) {
+        GameObject& go = t->gameObject();
+        if (HasHandler<H>(go))
+            return Ref<GameObject>(&go);
+    }
+    return {};
+}
+
+template <typename H, typename F>
+void Deliver(const Ref<GameObject>& target, F&& call) {
+    GameObject* go = target.get();
+    if (go == nullptr)
+        return;
+    for (const auto& ref : go->GetComponents<H>()) {
+        H* handler = ref.get();
+        if (handler == nullptr || !Receives(detail::AsObject(handler)))
+            continue;
+        try {
+            call(*handler);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        } catch (...) {
+            Log::CurrentException("Pointer event handler");
+        }
+    }
+}
+
+struct Hit {
+    Graphic* graphic;
+    int sortingOrder;
+    std::size_t order;  // depth-first position
+};
+
+bool CanvasesLetThrough(const Graphic& g) {
+    Canvas* canvas = g.canvas();
+    if (canvas == nullptr || !canvas->IsShown())
+        return false;
+    GameObject* canvasObject = canvas->gameObjectOrNull();
+    if (canvasObject == nullptr)
+        return false;
+    auto raycaster = canvasObject->GetComponent<GraphicRaycaster>();
+    return raycaster && raycaster->isActiveAndEnabled();
+}
+
+std::vector<Hit> Collect(Vec2 screen) {
+    std::vector<Hit> hits;
+    const auto graphics = GameObject::FindObjectsOfType<Graphic>();
+    for (std::size_t i = 0; i < graphics.size(); ++i) {
+        Graphic* g = graphics[i].get();
+        if (g == nullptr || !g->isActiveAndEnabled() || !g->raycastTarget())
+            continue;
+        RectTransform* rect = g->rectTransform();
+        if (rect == nullptr || !CanvasesLetThrough(*g))
+            continue;
+        if (!CanvasGroup::BlocksRaycastsAt(g->gameObject()))
+            continue;
+        if (!RectLayout::ContainsScreenPoint(*rect, screen))
+            continue;
+        hits.push_back({g, g->canvas()->sortingCanvas().sortingOrder(), i});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.sortingOrder != b.sortingOrder)
+            return a.sortingOrder > b.sortingOrder;
+        return a.order > b.order;
+    });
+    return hits;
+}
+
+GameObject* TopObject(Vec2 screen) {
+    auto hits = Collect(screen);
+    return hits.empty() ? nullptr : &hits.front().graphic->gameObject();
+}
+
+// Exit for the objects the pointer leaves, enter for the ones it reaches. `s` is the caller's
+// own copy: handlers may press or release pointers meanwhile.
+void ChangeHover(PointerState& s, GameObject* now) {
+    GameObject* before = s.data.pointerEnter.get();
+    if (before == now)
+        return;
+    std::unordered_set<const GameObject*> nowChain;
+    for (Transform* t = now != nullptr ? &now->transform() : nullptr; t != nullptr; t = t->parent())
+        nowChain.insert(&t->gameObject());
+    const GameObject* common = nullptr;
+    for (Transform* t = before != nullptr ? &before->transform() : nullptr; t != nullptr;
+         t = t->parent()) {
+        if (nowChain.count(&t->gameObject()) != 0) {
+            common = &t->gameObject();
+            break;
+        }
+    }
+    std::vector<Ref<GameObject>> leaving;
+    for (Transform* t = before != nullptr ? &before->transform() : nullptr;
+         t != nullptr && &t->gameObject() != common; t = t->parent())
+        leaving.emplace_back(&t->gameObject());
+    std::vector<Ref<GameObject>> entering;
+    for (Transform* t = now != nullptr ? &now->transform() : nullptr;
+         t != nullptr && &t->gameObject() != common; t = t->parent())
+        entering.emplace_back(&t->gameObject());
+    s.data.pointerEnter = now;
+    const PointerEventData data = s.data;
+    for (const auto& go : leaving)
+        Deliver<IPointerExitHandler>(go, [&](auto& h) { h.OnPointerExit(data); });
+    for (const auto& go : entering)
+        Deliver<IPointerEnterHandler>(go, [&](auto& h) { h.OnPointerEnter(data); });
+}
+
+}  // namespace
+
+std::vector<Ref<Graphic>> PointerEvents::RaycastAll(Vec2 screen) {
+    std::vector<Ref<Graphic>> out;
+    for (const Hit& h : Collect(screen))
+        out.emplace_back(h.graphic);
+    return out;
+}
+
+Ref<Graphic> PointerEvents::Raycast(Vec2 screen) {
+    auto hits = Collect(screen);
+    return hits.empty() ? Ref<Graphic>() : Ref<Graphic>(hits.front().graphic);
+}
+
+void PointerEvents::Down(Vec2 screen, int pointerId) {
+    Pointers& p = Attached();
+    if (auto it = p.states.find(pointerId); it != p.states.end() && it->second.down)
+        Up(it->second.data.position, pointerId);
+    PointerState s;
+    if (auto it = p.states.find(pointerId); it != p.states.end())
+        s.data.pointerEnter = it->second.data.pointerEnter;  // hovering before the press
+    s.down = true;
+    s.data.pointerId = pointerId;
+    s.data.position = screen;
+    s.data.pressPosition = screen;
+    GameObject* hit = TopObject(screen);
+    const Ref<GameObject> hitRef(hit);
+    s.data.pointerCurrentRaycast = hitRef;
+    ChangeHover(s, hitRef.get());
+    const Ref<GameObject> downObject = HandlerObject<IPointerDownHandler>(hitRef.get());
+    const Ref<GameObject> clickObject = HandlerObject<IPointerClickHandler>(hitRef.get());
+    s.data.rawPointerPress = hitRef;
+    s.data.pointerPress = downObject ? downObject : clickObject;
+    s.data.eligibleForClick = static_cast<bool>(hitRef);
+    p.states[pointerId] = s;
+    const PointerEventData data = s.data;
+    Deliver<IPointerDownHandler>(downObject, [&](auto& h) { h.OnPointerDown(data); });
+}
+
+void PointerEvents::Move(Vec2 screen, int pointerId) {
+    Pointers& p = Attached();
+    PointerState s;
+    if (auto it = p.states.find(pointerId); it != p.states.end())
+        s = it->second;
+    s.data.pointerId = pointerId;
+    s.data.position = screen;
+    GameObject* hit = TopObject(screen);
+    s.data.pointerCurrentRaycast = hit;
+    ChangeHover(s, hit);
+    p.states[pointerId] = s;
+}
+
+void PointerEvents::Up(Vec2 screen, int pointerId) {
+    Pointers& p = Attached();
+    auto it = p.states.find(pointerId);
+    if (it == p.states.end() || !it->second.down)
+        return;
+    PointerState s = it->second;
+    p.states.erase(it);
+    s.down = false;
+    s.data.position = screen;
+    const Ref<GameObject> hit(TopObject(screen));
+    s.data.pointerCurrentRaycast = hit;
+    const Ref<GameObject> pressed = s.data.pointerPress;
+    const PointerEventData data = s.data;
+    Deliver<IPointerUpHandler>(pressed, [&](auto& h) { h.OnPointerUp(data); });
+    const Ref<GameObject> clickObject = HandlerObject<IPointerClickHandler>(hit.get());
+    if (pressed && pressed == clickObject && s.data.eligibleForClick)
+        Deliver<IPointerClickHandler>(pressed, [&](auto& h) { h.OnPointerClick(data); });
+    s.data.eligibleForClick = false;
+    s.data.pointerPress = nullptr;
+    ChangeHover(s, nullptr);  // a lifted finger leaves what it was over
+}
+
+void PointerEvents::Tap(Vec2 screen, int pointerId) {
+    Down(screen, pointerId);
+    Up(screen, pointerId);
+}
+
+bool PointerEvents::IsDown(int pointerId) {
+    const auto& states = Attached().states;
+    auto it = states.find(pointerId);
+    return it != states.end() && it->second.down;
+}
+
+Ref<GameObject> PointerEvents::Hovered(int pointerId) {
+    const auto& states = Attached().states;
+    auto it = states.find(pointerId);
+    return it != states.end() ? it->second.data.pointerEnter : Ref<GameObject>();
+}
+
+}  // namespace engine

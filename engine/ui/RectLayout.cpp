@@ -1,0 +1,152 @@
+#include "engine/ui/RectLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+// x' = a x + c y + tx, y' = b x + d y + ty
+struct Affine {
+    float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
+
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine Then(const Affine& inner) const {  // this * inner
+        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
+                a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+    }
+    std::optional<Affine> Inverse() const {
+        const float det = a * d - b * c;
+        if (!(std::abs(det) > 1e-12f) || !std::isfinite(det))
+            return std::nullopt;
+        const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+        return Affine{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+    }
+};
+
+const Canvas* RootCanvasOn(const Transform& t) {
+    GameObject* go = t.gameObjectOrNull();
+    if (go == nullptr)
+        return nullptr;
+    auto canvas = go->GetComponent<Canvas>();
+    return canvas && canvas->isRootCanvas() ? canvas.get() : nullptr;
+}
+
+Vec2 ScreenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+Vec2 PivotOf(const Transform& t) {
+    if (RootCanvasOn(t) != nullptr)
+        return {0.5f, 0.5f};
+    const auto* rt = dynamic_cast<const RectTransform*>(&t);
+    return rt != nullptr ? rt->pivot() : Vec2{};
+}
+
+Vec2 Lerp2(Vec2 a, Vec2 b, Vec2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
+
+Vec2 Mul2(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+Affine LocalToParent(const Transform& t) {
+    Vec2 offset = t.localPosition().xy();
+    const Transform* parent = t.parent();
+    if (const auto* rt = dynamic_cast<const RectTransform*>(&t); rt != nullptr) {
+        Vec2 parentSize = parent != nullptr ? RectLayout::Size(*parent) : Vec2{};
+        Vec2 parentMin = -Mul2(parent != nullptr ? PivotOf(*parent) : Vec2{}, parentSize);
+        Vec2 anchorRef =
+            parentMin + Mul2(parentSize, Lerp2(rt->anchorMin(), rt->anchorMax(), rt->pivot()));
+        offset += anchorRef + rt->anchoredPosition();
+    }
+    const Quaternion q = t.localRotation();
+    const Vec3 ex = q * Vec3{1.f, 0.f, 0.f};
+    const Vec3 ey = q * Vec3{0.f, 1.f, 0.f};
+    const Vec3 s = t.localScale();
+    return {ex.x * s.x, ex.y * s.x, ey.x * s.y, ey.y * s.y, offset.x, offset.y};
+}
+
+// The map from the rectangle's space to screen pixels, when it is under a root canvas.
+std::optional<Affine> ToScreen(const Transform& t) {
+    if (const Canvas* canvas = RootCanvasOn(t)) {
+        const float f = canvas->scaleFactor();
+        const Vec2 centre = ScreenSize() * 0.5f;
+        return Affine{f, 0.f, 0.f, f, centre.x, centre.y};
+    }
+    const Transform* parent = t.parent();
+    if (parent == nullptr)
+        return std::nullopt;
+    auto up = ToScreen(*parent);
+    if (!up)
+        return std::nullopt;
+    return up->Then(LocalToParent(t));
+}
+
+}  // namespace
+
+Vec2 RectLayout::Size(const Transform& t) {
+    if (const Canvas* canvas = RootCanvasOn(t))
+        return ScreenSize() / canvas->scaleFactor();
+    const auto* rt = dynamic_cast<const RectTransform*>(&t);
+    if (rt == nullptr)
+        return {};
+    const Vec2 parentSize = t.parent() != nullptr ? Size(*t.parent()) : Vec2{};
+    return Mul2(parentSize, rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
+}
+
+Rect RectLayout::LocalRect(const Transform& t) {
+    const Vec2 size = Size(t);
+    const Vec2 min = -Mul2(PivotOf(t), size);
+    return {min.x, min.y, size.x, size.y};
+}
+
+std::optional<Vec2> RectLayout::ScreenToLocal(const Transform& t, Vec2 screen) {
+    auto m = ToScreen(t);
+    if (!m)
+        return std::nullopt;
+    auto inverse = m->Inverse();
+    if (!inverse)
+        return std::nullopt;
+    return inverse->Apply(screen);
+}
+
+std::optional<Vec2> RectLayout::LocalToScreen(const Transform& t, Vec2 local) {
+    auto m = ToScreen(t);
+    if (!m)
+        return std::nullopt;
+    return m->Apply(local);
+}
+
+bool RectLayout::ContainsScreenPoint(const Transform& t, Vec2 screen) {
+    auto local = ScreenToLocal(t, screen);
+    if (!local)
+        return false;
+    const Rect r = LocalRect(t);
+    return local->x >= r.xMin() && local->x <= r.xMax() && local->y >= r.yMin() &&
+           local->y <= r.yMax() && r.width > 0.f && r.height > 0.f;
+}
+
+std::optional<Rect> RectLayout::ScreenBounds(const Transform& t) {
+    auto m = ToScreen(t);
+    if (!m)
+        return std::nullopt;
+    const Rect r = LocalRect(t);
+    const Vec2 corners[4] = {m->Apply({r.xMin(), r.yMin()}), m->Apply({r.xMax(), r.yMin()}),
+                             m->Apply({r.xMin(), r.yMax()}), m->Apply({r.xMax(), r.yMax()})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace engine
