@@ -1,0 +1,192 @@
+#pragma once
+// The JSON reader: JSON text as a small value tree.
+//
+// Objects are ordered maps (members in document order; a repeated key keeps its first position
+// and takes the last value), arrays are lists, and scalars are null, bool, integer (std::int64_t),
+// decimal (double) or string (UTF-8). An integer too large for std::int64_t is read as a decimal.
+//
+// Malformed text never crashes: ParseJson throws a JsonParseError that names the source, the line
+// and column (1-based, counted in bytes) and what was expected there. Nesting deeper than
+// kMaxJsonNesting is refused the same way.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class JsonValue;
+using JsonArray = std::vector<JsonValue>;
+
+// Members in insertion order, found by key in constant time.
+class JsonObject {
+  public:
+    using Member = std::pair<std::string, JsonValue>;
+
+    JsonObject() = default;
+    JsonObject(std::initializer_list<Member> members);
+    JsonObject(const JsonObject& other);
+    JsonObject(JsonObject&& other) noexcept;
+    JsonObject& operator=(const JsonObject& other);
+    JsonObject& operator=(JsonObject&& other) noexcept;
+    ~JsonObject();
+
+    std::size_t size() const;
+    bool empty() const;
+    // The member's value, or none.
+    const JsonValue* Find(std::string_view key) const;
+    JsonValue* Find(std::string_view key);
+    bool Contains(std::string_view key) const;
+    // Adds the member at the end, or replaces the value of an existing one in place.
+    JsonValue& Set(std::string key, JsonValue value);
+
+    std::vector<Member>::const_iterator begin() const;
+    std::vector<Member>::const_iterator end() const;
+    const std::vector<Member>& members() const { return members_; }
+
+    // Same members in the same order.
+    bool operator==(const JsonObject& other) const;
+
+  private:
+    void Reindex();
+
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    std::vector<Member> members_;
+    // Filled once the object has enough members to make it pay.
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
+};
+
+enum class JsonType : std::uint8_t { Null, Bool, Integer, Decimal, String, Array, Object };
+
+// "null", "a bool", "an integer", "a decimal", "a string", "an array", "an object".
+const char* Describe(JsonType type);
+
+class JsonValue {
+  public:
+    using Storage = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, JsonArray,
+                                 JsonObject>;
+
+    JsonValue() : data_(nullptr) {}
+    JsonValue(std::nullptr_t) : data_(nullptr) {}             // NOLINT: implicit by design
+    JsonValue(bool b) : data_(b) {}                           // NOLINT
+    JsonValue(std::int64_t i) : data_(i) {}                   // NOLINT
+    JsonValue(int i) : data_(std::int64_t{i}) {}              // NOLINT
+    JsonValue(double d) : data_(d) {}                         // NOLINT
+    JsonValue(std::string s) : data_(std::move(s)) {}         // NOLINT
+    JsonValue(const char* s) : data_(std::string(s)) {}       // NOLINT
+    JsonValue(std::string_view s) : data_(std::string(s)) {}  // NOLINT
+    JsonValue(JsonArray a) : data_(std::move(a)) {}           // NOLINT
+    JsonValue(JsonObject o) : data_(std::move(o)) {}          // NOLINT
+
+    JsonType type() const { return static_cast<JsonType>(data_.index()); }
+    bool IsNull() const { return type() == JsonType::Null; }
+    bool IsBool() const { return type() == JsonType::Bool; }
+    bool IsInteger() const { return type() == JsonType::Integer; }
+    bool IsDecimal() const { return type() == JsonType::Decimal; }
+    bool IsNumber() const { return IsInteger() || IsDecimal(); }
+    bool IsString() const { return type() == JsonType::String; }
+    bool IsArray() const { return type() == JsonType::Array; }
+    bool IsObject() const { return type() == JsonType::Object; }
+
+    // The alternative, or nullptr when the value holds another one.
+    const bool* AsBool() const { return std::get_if<bool>(&data_); }
+    const std::int64_t* AsInteger() const { return std::get_if<std::int64_t>(&data_); }
+    const double* AsDecimal() const { return std::get_if<double>(&data_); }
+    const std::string* AsString() const { return std::get_if<std::string>(&data_); }
+    const JsonArray* AsArray() const { return std::get_if<JsonArray>(&data_); }
+    JsonArray* AsArray() { return std::get_if<JsonArray>(&data_); }
+    const JsonObject* AsObject() const { return std::get_if<JsonObject>(&data_); }
+    JsonObject* AsObject() { return std::get_if<JsonObject>(&data_); }
+    // Integers and decimals as a double; none for anything else.
+    bool ToDouble(double& out) const;
+
+    // An object's member, or none (also when this is not an object).
+    const JsonValue* Find(std::string_view key) const;
+
+    const Storage& storage() const { return data_; }
+    bool operator==(const JsonValue& other) const { return data_ == other.data_; }
+
+  private:
+    Storage data_;
+};
+
+inline std::size_t JsonObject::size() const {
+    return members_.size();
+}
+inline bool JsonObject::empty() const {
+    return members_.empty();
+}
+inline bool JsonObject::Contains(std::string_view key) const {
+    return Find(key) != nullptr;
+}
+inline std::vector<JsonObject::Member>::const_iterator JsonObject::begin() const {
+    return members_.begin();
+}
+inline std::vector<JsonObject::Member>::const_iterator JsonObject::end() const {
+    return members_.end();
+}
+
+// Nesting of arrays and objects deeper than this is refused.
+constexpr std::size_t kMaxJsonNesting = 512;
+
+class JsonParseError : public std::runtime_error {
+  public:
+    // "<source>:<line>:<column>: <problem>; expected <expected>".
+    JsonParseError(std::string source, std::size_t line, std::size_t column, std::size_t offset,
+                   std::string problem, std::string expected);
+
+    const std::string& source() const { return source_; }
+    std::size_t line() const { return line_; }
+    std::size_t column() const { return column_; }
+    // Bytes before the offending one.
+    std::size_t offset() const { return offset_; }
+    // What was wrong ("unexpected '}'", "unexpected end of input", "invalid literal ...").
+    const std::string& problem() const { return problem_; }
+    // What would have been right there ("':'", "string literal", ...), or empty.
+    const std::string& expected() const { return expected_; }
+
+  private:
+    std::string source_;
+    std::size_t line_;
+    std::size_t column_;
+    std::size_t offset_;
+    std::string problem_;
+    std::string expected_;
+};
+
+// The value in `text` (UTF-8; a leading byte-order mark is skipped). `source` names the text in
+// errors: a file name, an item identifier, an asset address.
+JsonValue ParseJson(std::string_view text, std::string_view source = "<text>");
+
+// Compact JSON text of `value` (`indent` >= 0: pretty, with that many spaces per level).
+std::string ToJsonText(const JsonValue& value, int indent = -1);
+
+// Conversions to and from nlohmann's DOM (for code that feeds the reflection codec). Integers
+// beyond std::int64_t become decimals; a non-finite decimal becomes null.
+JsonValue FromNlohmann(const nlohmann::ordered_json& j);
+JsonValue FromNlohmann(const nlohmann::json& j);
+nlohmann::ordered_json ToNlohmann(const JsonValue& value);
+
+namespace detail {
+// The JsonParseError for nlohmann's parse failure at byte `position` (its 1-based count) of
+// `text`, whose message is `what`.
+JsonParseError MakeJsonParseError(std::string_view text, std::string_view source,
+                                  std::size_t position, std::string_view what);
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+// The JSON reader: the value tree, object order and lookup, and errors for malformed text.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/storage/Json.h"
+
+namespace {
+
+using engine::JsonArray;
+using engine::JsonObject;
+using engine::JsonParseError;
+using engine::JsonType;
+using engine::JsonValue;
+using engine::ParseJson;
+
+struct ValueCase {
+    const char* name;
+    std::string text;
+    JsonValue expected;
+};
+
+class JsonValues : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(JsonValues, ReadAsTheSmallValueType) {
+    const auto& c = GetParam();
+    JsonValue v = ParseJson(c.text);
+    EXPECT_EQ(v.type(), c.expected.type()) << c.text;
+    EXPECT_TRUE(v == c.expected) << c.text << " read as " << engine::ToJsonText(v);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, JsonValues,
+    ::testing::Values(
+        ValueCase{"null", "null", JsonValue(nullptr)},
+        ValueCase{"bools", " [true,false] ", JsonValue(JsonArray{true, false})},
+        ValueCase{"integers", "[0, -7, 9223372036854775807, -9223372036854775808]",
+                  JsonValue(JsonArray{0, -7, std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<std::int64_t>::min()})},
+        // Past the signed range an integer becomes a decimal rather than wrapping.
+        ValueCase{"integer past int64", "18446744073709551615", JsonValue(18446744073709551615.0)},
+        ValueCase{"decimals", "[1.5, -0.25, 1e3, 2E-2]",
+                  JsonValue(JsonArray{1.5, -0.25, 1000.0, 0.02})},
+        ValueCase{"integral decimal stays decimal", "3.0", JsonValue(3.0)},
+        ValueCase{"string escapes", R"("a\"b\\c\n\u00e9\ud83d\ude00")",
+                  JsonValue("a\"b\\c\n\xC3\xA9\xF0\x9F\x98\x80")},
+        ValueCase{"empty containers", R"({"a":[],"b":{}})",
+                  JsonValue(JsonObject{{"a", JsonArray{}}, {"b", JsonObject{}}})},
+        ValueCase{
+            "nested", R"({"rows":[{"id":1,"name":"x","tags":["a",null]}]})",
+            JsonValue(JsonObject{
+                {"rows", JsonArray{JsonObject{
+                             {"id", 1}, {"name", "x"}, {"tags", JsonArray{"a", nullptr}}}}}})},
+        ValueCase{"byte-order mark skipped", "\xEF\xBB\xBF[1]", JsonValue(JsonArray{1})}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return n;
+    });
+
+TEST(JsonObjects, KeepDocumentOrderAndTheLastValueOfARepeatedKey) {
+    JsonValue v = ParseJson(R"({"zeta":1,"alpha":2,"mid":3,"alpha":4})");
+    const JsonObject* o = v.AsObject();
+    ASSERT_NE(o, nullptr);
+    std::vector<std::string> keys;
+    for (const auto& [k, value] : *o)
+        keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid"}));
+    ASSERT_NE(o->Find("alpha"), nullptr);
+    EXPECT_EQ(*o->Find("alpha")->AsInteger(), 4);
+    EXPECT_EQ(o->Find("missing"), nullptr);
+    EXPECT_EQ(v.Find("mid")->AsInteger() != nullptr, true);
+    EXPECT_EQ(JsonValue(1).Find("mid"), nullptr);
+}
+
+TEST(JsonObjects, LookupStaysRightOnceTheObjectIsLarge) {
+    // Large objects are found through an index; replacing, adding and copying must keep it true.
+    JsonObject o;
+    for (int i = 0; i < 40; ++i)
+        o.Set("k" + std::to_string(i), i);
+    o.Set("k3", "three");
+    JsonObject copy = o;
+    copy.Set("extra", true);
+    JsonObject moved = std::move(copy);
+    EXPECT_EQ(o.size(), 40u);
+    EXPECT_EQ(*o.Find("k3")->AsString(), "three");
+    EXPECT_EQ(o.Find("extra"), nullptr);
+    ASSERT_EQ(moved.size(), 41u);
+    for (int i = 0; i < 40; ++i) {
+        if (i == 3)
+            continue;
+        ASSERT_NE(moved.Find("k" + std::to_string(i)), nullptr) << i;
+        EXPECT_EQ(*moved.Find("k" + std::to_string(i))->AsInteger(), i);
+    }
+    EXPECT_EQ(moved.members()[3].first, "k3");
+    EXPECT_EQ(moved.members().back().first, "extra");
+}
+
+TEST(JsonValues, NumbersConvertToDoubleAndNothingElseDoes) {
+    double d = 0;
+    EXPECT_TRUE(JsonValue(7).ToDouble(d));
+    EXPECT_EQ(d, 7.0);
+    EXPECT_TRUE(JsonValue(0.5).ToDouble(d));
+    EXPECT_EQ(d, 0.5);
+    EXPECT_FALSE(JsonValue("7").ToDouble(d));
+    EXPECT_FALSE(JsonValue(true).ToDouble(d));
+    EXPECT_EQ(JsonValue(7).AsDecimal(), nullptr);
+    EXPECT_EQ(JsonValue(0.5).AsInteger(), nullptr);
+}
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    std::size_t line;
+    std::size_t column;
+    const char* problem;   // part of problem()
+    const char* expected;  // part of expected(); "" when none is given
+};
+
+class JsonMalformed : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(JsonMalformed, IsAnErrorWithSourcePositionAndExpectation) {
+    const auto& c = GetParam();
+    try {
+        ParseJson(c.text, "levels.json");
+        FAIL() << "parsed: " << c.text;
+    } catch (const JsonParseError& e) {
+        EXPECT_EQ(e.source(), "levels.json");
+        EXPECT_EQ(e.line(), c.line) << e.what();
+        EXPECT_EQ(e.column(), c.column) << e.what();
+        EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
+        EXPECT_NE(e.expected().find(c.expected), std::string::npos) << e.what();
+        std::string prefix =
+            "levels.json:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": ";
+        EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
+        // Messages are printable: raw bytes of the input are escaped.
+        for (char ch : std::string(e.what()))
+            EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 &&
+                        static_cast<unsigned char>(ch) < 0x7f)
+                << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, JsonMalformed,
+    ::testing::Values(
+        BadCase{"empty", "", 1, 1, "unexpected end of input", "'[', '{', or a literal"},
+        BadCase{"blank", "  \n ", 2, 2, "unexpected end of input", "literal"},
+        BadCase{"trailing comma in array", "[1,}", 1, 4, "unexpected '}'", "literal"},
+        BadCase{"missing colon", "{\"a\" 1}", 1, 6, "unexpected number", "':'"},
+        BadCase{"trailing comma in object", "{\"a\":1,}", 1, 8, "unexpected '}'", "string literal"},
+        BadCase{"unclosed array", "[1,2", 1, 5, "unexpected end of input", "']'"},
+        BadCase{"second line", "{\n  \"a\": [1, 2,, 3]\n}", 2, 14, "unexpected ','", "literal"},
+        BadCase{"bad literal", "[tru]", 1, 5, "invalid literal", ""},
+        BadCase{"text after the value", "[1] x", 1, 5, "invalid literal", "end of input"},
+        BadCase{"ill-formed UTF-8", "\"ab\xFF\"", 1, 4, "ill-formed UTF-8", ""},
+        BadCase{"number overflow", "[1e400]", 1, 2, "number overflow", ""},
+        BadCase{"control character in string", "\"a\x01\"", 1, 3, "control character", ""}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return n;
+    });
+
+TEST(JsonNesting, IsRefusedPastTheLimitAtTheBracketThatGoesTooDeep) {
+    const std::size_t limit = engine::kMaxJsonNesting;
+    std::string ok = std::string(limit, '[') + std::string(limit, ']');
+    EXPECT_TRUE(ParseJson(ok).IsArray());
+
+    std::string deep = std::string(limit + 1, '[') + std::string(limit + 1, ']');
+    try {
+        ParseJson(deep, "deep");
+        FAIL();
+    } catch (const JsonParseError& e) {
+        EXPECT_EQ(e.line(), 1u);
+        EXPECT_EQ(e.column(), limit + 1);
+        EXPECT_NE(e.problem().find("nesting"), std::string::npos);
+    }
+    // Far deeper than any stack would take: still only an error.
+    std::string hostile = "{\"a\":\"[{\"," + std::string(200000, '[');
+    EXPECT_THROW(ParseJson(hostile), JsonParseError);
+}
+
+TEST(JsonText, RoundTripsThroughTheWriterAndNlohmann) {
+    const std::string text = R"({"b":[1,2.5,"x\u0000y",true,null,{"c":{}}],"a":-3,"u":"\u00fc"})";
+    JsonValue v = ParseJson(text);
+    EXPECT_TRUE(ParseJson(engine::ToJsonText(v)) == v);
+    EXPECT_TRUE(ParseJson(engine::ToJsonText(v, 2)) == v);
+    // Member order survives both ways.
+    EXPECT_EQ(engine::ToJsonText(v).substr(0, 5), "{\"b\":");
+    nlohmann::ordered_json dom = engine::ToNlohmann(v);
+    EXPECT_EQ(dom.begin().key(), "b");
+    EXPECT_TRUE(engine::FromNlohmann(dom) == v);
+    EXPECT_TRUE(engine::FromNlohmann(nlohmann::json::parse(text)).Find("a")->IsInteger());
+}
+
+}  // namespace
