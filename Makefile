@@ -4,13 +4,15 @@ BUILD     ?= build
 ASAN      ?= build-asan
 TSAN      ?= build-tsan
 RELEASE   ?= build-release
+FUZZ      ?= build-fuzz
+FUZZ_TIME ?= 180
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 RUN_ARGS  ?=
 
 PACKAGES := g++ cmake ninja-build make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            nlohmann-json3-dev libfmt-dev clang-format
+            nlohmann-json3-dev libfmt-dev libstb-dev clang-format
 
-.PHONY: all deps build run test bench sanitize tsan format clean
+.PHONY: all deps fuzz-deps build run test bench sanitize tsan fuzz format clean
 
 all: build
 
@@ -54,9 +56,27 @@ tsan: deps
 	cd $(TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L bus
 	TSAN_OPTIONS=halt_on_error=1 $(TSAN)/tests_engine --gtest_brief=1 --gtest_filter='AsyncChannel*:AsyncMulticast*'
 
+# libFuzzer targets (clang); not part of make test.
+fuzz-deps: deps
+	@for p in clang libclang-rt-14-dev; do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO=sudo; fi; \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	fi
+
+fuzz: fuzz-deps
+	CXX=clang++ cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRICKBOX_FUZZ=ON -DTRICKBOX_TESTS=OFF -DTRICKBOX_BENCH=OFF
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_template_reader
+	mkdir -p $(FUZZ)/corpus/template_reader
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ./$(FUZZ)/fuzz/fuzz_template_reader -max_total_time=$(FUZZ_TIME) -max_len=16384 -timeout=10 \
+	  -dict=fuzz/template.dict $(FUZZ)/corpus/template_reader fuzz/corpus/template_reader
+
 format:
-	find engine framework data levelflow services ads game bus app tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null \
+	find engine framework data levelflow services ads game bus app tests bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null \
 	  | xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(TSAN) $(RELEASE)
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(RELEASE) $(FUZZ)

@@ -3,6 +3,10 @@
 #include <stdexcept>
 
 #include "engine/async/FrameLoop.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/content/Content.h"
+#include "engine/device/Prefs.h"
+#include "engine/device/Vibration.h"
 #include "engine/core/Application.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -19,6 +23,11 @@ void ResetFacilities() {
     Time::Reset();
     Application::Reset();
     Random::Reset();
+    AudioManager::Reset();
+    VibrationPlugin::Reset();
+    DeviceVibration::Reset();
+    content::Reset();
+    Prefs::Reset();
 }
 }  // namespace
 
