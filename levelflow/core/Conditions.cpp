@@ -1,0 +1,27 @@
+#include "levelflow/core/Conditions.h"
+
+#include <stdexcept>
+
+namespace VisualFlow {
+
+bool Invert::Check() {
+    if (!condition)
+        throw std::runtime_error("Invert.condition is not set");
+    return !condition->Check();
+}
+
+bool IsAreaIntersect::Check() {
+    if (!area1 || !area2)
+        throw std::runtime_error("IsAreaIntersect areas are not set");
+    return area1->Intersect(*area2);
+}
+
+bool IsSceneObjectActive::Check() {
+    for (const auto& object : sceneObjects) {
+        if (!object || !object->activeSelf())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace VisualFlow

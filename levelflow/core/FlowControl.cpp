@@ -1,0 +1,197 @@
+#include "levelflow/core/FlowControl.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/async/FrameWaits.h"
+#include "engine/async/WhenAll.h"
+#include "engine/core/Log.h"
+
+namespace VisualFlow {
+
+namespace {
+
+[[noreturn]] void MissingReference(const char* what) {
+    throw std::runtime_error(std::string(what) + " is not set");
+}
+
+// Shared by the watchers of one Parallel run: ends with the first cancellation or failure of a
+// child, or when every child has succeeded.
+struct ParallelWait {
+    engine::TaskCompletionSource<void> done;
+    std::size_t remaining = 0;
+};
+
+engine::Task<> WatchChild(engine::Task<> child, std::shared_ptr<ParallelWait> wait) {
+    try {
+        co_await child;
+    } catch (const engine::OperationCanceledException&) {
+        wait->done.TrySetCanceled();
+        co_return;
+    } catch (...) {
+        wait->done.TrySetException(std::current_exception());
+        co_return;
+    }
+    if (--wait->remaining == 0)
+        wait->done.TrySetResult();
+}
+
+}  // namespace
+
+std::string DescribeFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const engine::OperationCanceledException& e) {
+        return std::string("OperationCanceledException: ") + e.what();
+    } catch (const std::exception& e) {
+        return std::string("Exception: ") + e.what();
+    } catch (...) {
+        return "Exception: unknown failure";
+    }
+}
+
+// Sequence -------------------------------------------------------------------------------------
+
+engine::Task<> Sequence::OnInitializing() {
+    co_await VisualAction::OnInitializing();
+    actions = GetAllChildActions();
+}
+
+engine::Task<> Sequence::OnExecuting(engine::CancellationToken token) {
+    try {
+        for (const auto& action : actions) {
+            co_await action->Execute(token);
+            token.ThrowIfCancellationRequested();
+        }
+    } catch (...) {
+        engine::Log::Error(DescribeFailure(std::current_exception()));
+    }
+}
+
+// Parallel -------------------------------------------------------------------------------------
+
+engine::Task<> Parallel::OnInitializing() {
+    co_await VisualAction::OnInitializing();
+    actions = GetAllChildActions();
+}
+
+engine::Task<> Parallel::OnExecuting(engine::CancellationToken token) {
+    if (actions.empty())
+        co_return;
+    auto wait = std::make_shared<ParallelWait>();
+    wait->remaining = actions.size();
+    std::vector<engine::Task<>> children;
+    children.reserve(actions.size());
+    for (const auto& action : actions)
+        children.push_back(action->Execute(token));
+    for (auto& child : children)
+        WatchChild(child, wait).Forget();
+    auto registration = token.Register([wait] { wait->done.TrySetCanceled(); });
+    try {
+        co_await wait->done.Task();
+    } catch (const engine::OperationCanceledException&) {
+    }
+    registration.Dispose();
+}
+
+// Wait -----------------------------------------------------------------------------------------
+
+engine::Task<> Wait::OnInitializing() {
+    co_await VisualAction::OnInitializing();
+    actions = GetAllChildActions();
+}
+
+engine::Task<> Wait::OnExecuting(engine::CancellationToken token) {
+    for (const auto& action : actions) {
+        if (action.get() != waitAction.get())
+            action->Execute(token).Forget();
+    }
+    if (!waitAction)
+        MissingReference("Wait.waitAction");
+    try {
+        co_await waitAction->Execute(token);
+    } catch (const engine::OperationCanceledException&) {
+        engine::Log::Error("Wait Exception: " + DescribeFailure(std::current_exception()));
+    }
+}
+
+// WaitAny --------------------------------------------------------------------------------------
+
+engine::Task<> WaitAny::OnInitializing() {
+    co_await VisualAction::OnInitializing();
+    actions = GetAllChildActions();
+}
+
+engine::Task<> WaitAny::OnExecuting(engine::CancellationToken token) {
+    std::vector<engine::Task<>> children;
+    children.reserve(actions.size());
+    for (const auto& action : actions)
+        children.push_back(action->Execute(token));
+    for (const auto& child : children)
+        child.Forget();  // the losers' failures are logged, not observed
+    try {
+        co_await engine::WhenAny(children);
+    } catch (const engine::OperationCanceledException&) {
+        engine::Log::Error("WaitAny Exception: " + DescribeFailure(std::current_exception()));
+    }
+}
+
+// WaitCondition --------------------------------------------------------------------------------
+
+engine::Task<> WaitCondition::OnExecuting(engine::CancellationToken token) {
+    if (!condition)
+        MissingReference("WaitCondition.condition");
+    co_await engine::WaitUntil([this] { return condition->Check() || completeTrigger_; }, token);
+    if (action)
+        co_await action->Execute(token);
+}
+
+// WaitMs ---------------------------------------------------------------------------------------
+
+engine::Task<> WaitMs::OnExecuting(engine::CancellationToken token) {
+    try {
+        co_await engine::Delay(ms, engine::DelayType::Scaled, token);
+    } catch (const engine::OperationCanceledException&) {
+    }
+}
+
+// Loop -----------------------------------------------------------------------------------------
+
+engine::Task<> Loop::OnExecuting(engine::CancellationToken token) {
+    try {
+        if (!loopAction)
+            MissingReference("Loop.loopAction");
+        for (;;) {
+            auto repetition = loopAction->Execute(token);
+            const bool finishedAtOnce = repetition.IsCompleted();
+            co_await repetition;
+            token.ThrowIfCancellationRequested();
+            if (finishedAtOnce)
+                co_await engine::NextFrame();
+        }
+    } catch (...) {
+        engine::Log::Error(DescribeFailure(std::current_exception()));
+    }
+}
+
+// CheckActionComplete --------------------------------------------------------------------------
+
+engine::Task<> CheckActionComplete::OnExecuting(engine::CancellationToken token) {
+    if (!completedAction)
+        MissingReference("CheckActionComplete.completedAction");
+    if (completedAction->Completed() == not_)
+        co_return;
+    if (!executedAction)
+        MissingReference("CheckActionComplete.executedAction");
+    co_await executedAction->Execute(token);
+}
+
+// CompleteAction -------------------------------------------------------------------------------
+
+engine::Task<> CompleteAction::OnExecuting(engine::CancellationToken) {
+    if (auto* target = dynamic_cast<IMultiFrameAction*>(action.get()))
+        target->SetCompleteTrigger(true);
+    co_return;
+}
+
+}  // namespace VisualFlow

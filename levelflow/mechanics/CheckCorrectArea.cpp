@@ -1,0 +1,15 @@
+#include "levelflow/mechanics/CheckCorrectArea.h"
+
+#include <stdexcept>
+
+namespace VisualFlow {
+
+engine::Task<> CheckCorrectArea::OnExecuting(engine::CancellationToken token) {
+    if (!correctArea)
+        throw std::runtime_error("CheckCorrectArea.correctArea is not set");
+    const auto& chosen = correctArea->Active() ? executedAction : completedAction;
+    if (chosen)
+        co_await chosen->Execute(token);
+}
+
+}  // namespace VisualFlow

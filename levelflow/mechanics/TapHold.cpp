@@ -1,0 +1,146 @@
+#include "levelflow/mechanics/TapHold.h"
+
+#include <algorithm>
+
+#include "engine/async/FrameWaits.h"
+#include "engine/content/Resources.h"
+#include "engine/content/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Touch.h"
+#include "framework/audio/IAudioService.h"
+#include "framework/services/ServiceLocator.h"
+#include "framework/vibration/IVibrationService.h"
+
+namespace VisualFlow {
+
+namespace {
+
+void VibrateDefault() {
+    if (auto vibration =
+            Rook::Services::ServiceLocator::GetService<VibrationService::IVibrationService>())
+        vibration->PlayLoopDefault();
+}
+
+}  // namespace
+
+// BaseTapHold ----------------------------------------------------------------------------------
+
+engine::Task<> BaseTapHold::OnInitializing() {
+    co_await VisualAction::OnInitializing();
+    currentCamera = engine::Camera::main();
+    if (!dragFxTrans) {
+        if (auto fx = engine::Resources::Load<engine::ObjectTemplate>("Drag_HighlightFx")) {
+            auto copy = engine::Instantiate(*fx);
+            copy->SetActive(false);
+            copy->transform().SetParent(&transform(), true);
+            dragFxTrans = engine::Ref<engine::Transform>(&copy->transform());
+        }
+    }
+}
+
+engine::Task<> BaseTapHold::OnExecuting(engine::CancellationToken token) {
+    complete = false;
+    RemoveHandler();
+    updateHandler_ =
+        engine::Touch::fingerUpdate().Add([this](const engine::Finger& f) { OnFingerUpdate(f); });
+    OnStartExecuting();
+    co_await engine::WaitUntil([this] { return complete; }, token);
+    SetHighlight(false);
+    RemoveHandler();
+}
+
+bool BaseTapHold::FingerInside(const engine::Finger& finger) const {
+    return finger.touching() &&
+           targetArea->ContainsScreenPosition(finger.screenPosition(), currentCamera);
+}
+
+void BaseTapHold::OnFingerUpdate(const engine::Finger& finger) {
+    if (!targetArea)
+        return;
+    const auto frame = engine::Time::frameCount();
+    if (frame != decidedFrame_) {
+        decidedFrame_ = frame;
+        heldThisFrame_ = false;
+        if (targetArea->Active() && !complete) {
+            for (const auto& other : engine::Touch::fingers()) {
+                if (FingerInside(other)) {
+                    heldThisFrame_ = true;
+                    break;
+                }
+            }
+        }
+        if (heldThisFrame_ && !inside) {
+            inside = true;
+            onStartHold.Invoke();
+            OnStartHold();
+            if (dragFxTrans)
+                dragFxTrans->SetPosition(targetArea->transform().position());
+            SetHighlight(true);
+            VibrateDefault();
+            if (auto audio =
+                    Rook::Services::ServiceLocator::GetService<AudioService::IAudioService>())
+                audio->PlaySound("SFX_Found");
+        } else if (!heldThisFrame_) {
+            inside = false;
+            SetHighlight(false);
+        }
+    }
+    if (heldThisFrame_ && !complete && targetArea->Active() && FingerInside(finger)) {
+        onHold.Invoke();
+        OnHold(finger);
+    }
+}
+
+void BaseTapHold::InvokeComplete() {
+    VibrateDefault();
+    complete = true;
+}
+
+void BaseTapHold::SetHighlight(bool on) {
+    if (dragFxTrans && !dragFxTrans->gameObject().destroyed())
+        dragFxTrans->gameObject().SetActive(on);
+}
+
+void BaseTapHold::RemoveHandler() {
+    if (updateHandler_ != 0)
+        engine::Touch::fingerUpdate().Remove(updateHandler_);
+    updateHandler_ = 0;
+}
+
+void BaseTapHold::Dispose() {
+    VisualAction::Dispose();
+    SetHighlight(false);
+    RemoveHandler();
+}
+
+// HoldToPlaySpineAnimation ---------------------------------------------------------------------
+
+engine::Task<> HoldToPlaySpineAnimation::OnInitializing() {
+    co_await BaseTapHold::OnInitializing();
+    const auto centre = targetArea ? targetArea->Center() : engine::Vec3{};
+    path_ = {centre, centre};
+}
+
+void HoldToPlaySpineAnimation::OnStartExecuting() {
+    currentLerpTime = 0.f;
+}
+
+void HoldToPlaySpineAnimation::OnStartHold() {}
+
+void HoldToPlaySpineAnimation::OnHold(const engine::Finger&) {
+    auto entry = skeletonAnimation->animationState().SetAnimation(track, animation, false);
+    currentLerpTime += engine::Time::deltaTime();
+    if (currentLerpTime > completeAnimDuration)
+        currentLerpTime = completeAnimDuration;
+    const float duration = entry->animation().duration();
+    const float t = std::clamp(currentLerpTime / completeAnimDuration, 0.f, 1.f) * duration;
+    entry->SetTimeScale(0.f);
+    entry->SetMixDuration(0.f);
+    entry->SetAnimationStart(t);
+    entry->SetAnimationLast(t);
+    if (t >= duration)
+        InvokeComplete();
+}
+
+}  // namespace VisualFlow

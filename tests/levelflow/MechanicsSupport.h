@@ -1,0 +1,105 @@
+#pragma once
+// Shared by the mechanics tests: recording vibration and audio services filed in the service
+// locator, a camera that maps pixel (x, y) to world ((x - 500) / 100, (y - 500) / 100), and
+// touches injected frame by frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/device/Vibration.h"
+#include "engine/input/Touch.h"
+#include "engine/render/Camera.h"
+#include "framework/audio/IAudioService.h"
+#include "framework/services/ServiceLocator.h"
+#include "framework/vibration/IVibrationService.h"
+#include "levelflow/areas/BoxArea.h"
+#include "tests/support/EngineFixture.h"
+
+namespace trickbox::testing {
+
+// Counts default vibrations that got through the player's switch.
+class RecordingVibrationService : public VibrationService::IVibrationService {
+  public:
+    int defaults = 0;
+    bool enabled = true;
+    void Play(std::int64_t) override {}
+    void PlayLoopDefault() override {
+        if (enabled)
+            ++defaults;
+    }
+    void PlayLoopStrong() override {}
+    void PlayLoopWeak() override {}
+    void Stop() override {}
+    bool HasVibrator() override { return true; }
+    void SetEnable(bool enable) override { enabled = enable; }
+};
+
+class RecordingAudioService : public AudioService::IAudioService {
+  public:
+    std::vector<std::string> played;
+    float SoundVol() const override { return 1.f; }
+    float MusicVol() const override { return 1.f; }
+    void PlaySound(std::string_view name) override { played.emplace_back(name); }
+    void StopSound(std::string_view) override {}
+    void SetSoundVol(float) override {}
+    void SetMusicVol(float) override {}
+};
+
+class MechanicsTest : public EngineTest {
+  public:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Screen::SetSize(1000, 1000);
+        auto cam = engine::GameObject::Create("Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<engine::Camera>();
+        vibration = std::make_shared<RecordingVibrationService>();
+        audio = std::make_shared<RecordingAudioService>();
+        Rook::Services::ServiceLocator::Register<VibrationService::IVibrationService>(vibration);
+        Rook::Services::ServiceLocator::Register<AudioService::IAudioService>(audio);
+        device = std::make_shared<engine::RecordingVibrationBackend>();
+        engine::DeviceVibration::SetBackend(device);
+    }
+    void TearDown() override {
+        Rook::Services::ServiceLocator::RemoveService<VibrationService::IVibrationService>();
+        Rook::Services::ServiceLocator::RemoveService<AudioService::IAudioService>();
+        EngineTest::TearDown();
+    }
+
+    static engine::Vec2 Pixel(float wx, float wy) {
+        return {wx * 100.f + 500.f, wy * 100.f + 500.f};
+    }
+    engine::Ref<VisualFlow::BoxArea> Box(engine::Vec3 position, engine::Vec2 size = {1.f, 1.f}) {
+        auto go = engine::GameObject::Create("area");
+        go->SetActive(false);
+        go->transform().SetPosition(position);
+        auto area = go->AddComponent<VisualFlow::BoxArea>();
+        area->size = size;
+        go->SetActive(true);
+        return area;
+    }
+    // A quick tap at the pixel: down in one frame, lifted the next.
+    void Tap(engine::Vec2 pixel, int finger = 0) {
+        engine::Touch::Inject(finger, pixel, true);
+        engine::Touch::Inject(finger, pixel, false);
+        Step(2);
+    }
+    // A quick swipe from `from` by `delta` pixels.
+    void SwipeFrom(engine::Vec2 from, engine::Vec2 delta) {
+        engine::Touch::Inject(0, from, true);
+        engine::Touch::Inject(0, from + delta, false);
+        Step(2);
+    }
+
+    engine::Ref<engine::Camera> camera;
+    std::shared_ptr<RecordingVibrationService> vibration;
+    std::shared_ptr<RecordingAudioService> audio;
+    std::shared_ptr<engine::RecordingVibrationBackend> device;
+};
+
+}  // namespace trickbox::testing
