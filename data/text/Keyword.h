@@ -1,0 +1,31 @@
+#pragma once
+// A keyword: a category/name pair chosen from lists in the editor, stored as "category/name".
+#include <string>
+#include <string_view>
+
+namespace Rook {
+
+class Keyword {
+  public:
+    Keyword() = default;
+    explicit Keyword(std::string key) : _key(std::move(key)) {}
+    virtual ~Keyword() = default;
+
+    // The part before the last "/", empty when there is none.
+    std::string category() const {
+        const auto slash = _key.rfind('/');
+        return slash == std::string::npos ? std::string() : _key.substr(0, slash);
+    }
+    const std::string& fullPath() const { return _key; }
+    // The part after the last "/" (the whole key when it has none).
+    std::string ToString() const {
+        const auto slash = _key.rfind('/');
+        return slash == std::string::npos ? _key : _key.substr(slash + 1);
+    }
+    operator std::string() const { return ToString(); }  // NOLINT: converts like the design
+
+  private:
+    std::string _key;
+};
+
+}  // namespace Rook
