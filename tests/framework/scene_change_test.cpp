@@ -1,0 +1,321 @@
+// The application context and the scene change, frame by frame: the loading-screen values, the
+// transitions, the new controller's set-up, reloads, refused requests, the first-scene entry,
+// duplicate contexts and focus before initialisation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "framework/pooling/IPoolService.h"
+#include "framework/scenes/BaseContext.h"
+#include "framework/scenes/BaseSceneController.h"
+#include "framework/scenes/LoadingScenes.h"
+#include "framework/scenes/SceneTransitions.h"
+#include "framework/services/ServiceLocator.h"
+#include "tests/framework/FrameworkTest.h"
+
+using engine::GameObject;
+using engine::LogType;
+using engine::Ref;
+using engine::SceneManager;
+using namespace Rook::SceneManagement;
+
+namespace SceneChangeTests {
+
+struct Record {
+    std::vector<std::string> events;  // "frame:what"
+    std::vector<float> progress;
+    void Note(const std::string& what) {
+        events.push_back(std::to_string(engine::Time::frameCount()) + ":" + what);
+    }
+};
+inline Record* g_record = nullptr;
+inline void Note(const std::string& what) {
+    if (g_record != nullptr)
+        g_record->Note(what);
+}
+
+class SceneA : public BaseSceneController {
+  public:
+    engine::Task<void> RequestAssets() override { co_return; }
+    void OnEnter() override { Note("enter A"); }
+    void Exit(bool reload) override {
+        Note(reload ? "exit A reload" : "exit A");
+        BaseSceneController::Exit(reload);
+    }
+    void Focus() override { Note("focus A"); }
+    TB_REFLECT(SceneA, "Tests.Scenes", BaseSceneController) {}
+};
+
+class SceneB : public BaseSceneController {
+  public:
+    engine::Task<void> RequestAssets() override {
+        if (requestAssets)
+            RequestAsset<engine::Asset>("one", "One");
+        co_return;
+    }
+    void Initialize(BaseContext* context) override {
+        Note("init B");
+        BaseSceneController::Initialize(context);
+    }
+    void OnEnter() override { Note("enter B"); }
+    void Execute() override {
+        Note("execute B");
+        BaseSceneController::Execute();
+    }
+    bool requestAssets = false;
+    TB_REFLECT(SceneB, "Tests.Scenes", BaseSceneController) {}
+};
+
+class Loading : public BaseLoadingScene {
+  public:
+    void StartLoading(BaseContext*) override { Note("loading start"); }
+    void LoadingProgress(float p) override {
+        if (g_record != nullptr)
+            g_record->progress.push_back(p);
+    }
+    void EndLoading() override { Note("loading end"); }
+    TB_REFLECT(Loading, "Tests.Scenes", BaseLoadingScene) {}
+};
+
+// Done after `frames` frames (0: inside its start).
+class Timed : public BaseSceneTransition {
+  public:
+    void StartTransition() override {
+        BaseSceneTransition::StartTransition();
+        Note("transition start");
+        left = frames;
+        if (left == 0)
+            SetIsDone(true);
+    }
+    void Update() override {
+        if (!IsDone() && --left <= 0)
+            SetIsDone(true);
+    }
+    int frames = 0;
+    int left = 0;
+    TB_REFLECT(Timed, "Tests.Scenes", BaseSceneTransition) {}
+};
+
+class Context : public BaseContext {
+  public:
+    using BaseContext::OnApplicationFocus;
+    void OnFocus(bool has) override { Note(has ? "context focus" : "context unfocus"); }
+    void StartChangeScene() override { Note("change"); }
+    void OnLoadSceneComplete() override { Note("loaded"); }
+    TB_REFLECT(Context, "Tests.Scenes", BaseContext) {}
+};
+
+// Spawns plain copies and destroys on despawn.
+class Pools : public Rook::Pools::IPoolService {
+  public:
+    using IPoolService::Spawn;
+    void Preload(const Template&, std::int32_t) override {}
+    Ref<GameObject> Spawn(const Template& prefab) override {
+        return prefab ? engine::Instantiate(*prefab) : nullptr;
+    }
+    Ref<GameObject> Spawn(const Template& prefab, engine::Vec3, engine::Quaternion) override {
+        return Spawn(prefab);
+    }
+    void Despawn(const Ref<GameObject>& instance) override {
+        if (instance)
+            engine::Object::Destroy(instance.get());
+    }
+    void Reset() override {}
+};
+
+class SceneChangeTest : public trickbox::testing::FrameworkTest {
+  protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        g_record = &record;
+        Rook::Services::ServiceLocator::Register<Rook::Pools::IPoolService>(
+            std::make_shared<Pools>());
+        loadingTemplate = Template<Loading>("Loading");
+        exitTemplate = Template<Timed>("Exit");
+        SceneManager::RegisterScene("A", [this](engine::Scene&) {
+            GameObject::Create("ControllerA")->AddComponent<SceneA>();
+            if (context)
+                return;  // a second context here would be a duplicate: see its own test
+            auto go = GameObject::Create("Context");
+            context = go->AddComponent<Context>();
+            context->_startingScene.typeName = "Tests.Scenes.SceneA";
+            context->_sceneData = {Data("A", "Tests.Scenes.SceneA"),
+                                   Data("B", "Tests.Scenes.SceneB")};
+        });
+        SceneManager::RegisterScene("B", [this](engine::Scene&) {
+            controllerB = GameObject::Create("ControllerB")->AddComponent<SceneB>();
+            controllerB->requestAssets = bRequests;
+        });
+    }
+    void TearDown() override {
+        g_record = nullptr;
+        FrameworkTest::TearDown();
+    }
+    template <typename T>
+    engine::AssetRef<engine::ObjectTemplate> Template(const std::string& name) {
+        auto root = GameObject::CreateDetached(name);
+        root->AddComponent<T>();
+        return {name, std::make_shared<engine::ObjectTemplate>(root)};
+    }
+    engine::AssetRef<SceneData> Data(const std::string& scene, const std::string& type) {
+        auto data = std::make_shared<SceneData>();
+        data->_sceneName = scene;
+        data->_sceneType.typeName = type;
+        data->_loadingSceneTemplate = loadingTemplate;
+        data->_exitTransitionTemplate = exitTemplate;
+        data->_enterTransitionTemplate = exitTemplate;
+        return {scene, data};
+    }
+    // Loads scene A at once and lets its entry run; the context then counts as initialised.
+    void Boot() {
+        SceneManager::LoadScene("A");
+        Step();
+        context->SetIsInitialized(true);
+        record.events.clear();
+    }
+    int Frame() const { return static_cast<int>(engine::Time::frameCount()); }
+
+    Record record;
+    Ref<Context> context;
+    Ref<SceneB> controllerB;
+    bool bRequests = false;
+    engine::AssetRef<engine::ObjectTemplate> loadingTemplate;
+    engine::AssetRef<engine::ObjectTemplate> exitTemplate;
+};
+
+TEST_F(SceneChangeTest, FirstSceneEntryInitialisesEntersAndStartsTheEnterTransition) {
+    SceneManager::LoadScene("A");
+    EXPECT_EQ(record.events,
+              (std::vector<std::string>{"0:enter A", "0:transition start", "0:loaded"}))
+        << ::testing::PrintToString(record.events);
+    EXPECT_FALSE(context->IsInitialized());
+}
+
+// Index of the first fill value (the first value above 0.5 after the 0.5 report).
+std::size_t FillStart(const std::vector<float>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] > 0.5f)
+            return i;
+    }
+    return values.size();
+}
+
+class FillTest : public SceneChangeTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(FillTest, ALoadAtNinetyPercentAtOnceGivesOneHalfThenFillsInOneSecond) {
+    struct Case {
+        float fps;
+    };
+    {
+        const Case c{GetParam()};
+        SceneManager::SetLoadFrames(1);
+        Boot();
+        const int request = Frame();
+        context->LoadSceneAsync<SceneB>();
+        // The exit transition is done inside its start: the loading screen spawns at once.
+        EXPECT_EQ(
+            record.events,
+            (std::vector<std::string>{
+                std::to_string(request) + ":exit A", std::to_string(request) + ":transition start",
+                std::to_string(request) + ":change", std::to_string(request) + ":loading start"}));
+        Step(static_cast<int>(c.fps) * 2, 1.f / c.fps);
+        const auto start = FillStart(record.progress);
+        ASSERT_EQ(start, 1u) << ::testing::PrintToString(record.progress);
+        EXPECT_FLOAT_EQ(record.progress[0], 0.5f);
+        const std::size_t fill = record.progress.size() - start;
+        EXPECT_NEAR(static_cast<float>(fill), c.fps, 1.f) << c.fps;
+        EXPECT_NEAR(record.progress[start], 0.5f + 0.5f / c.fps, 1e-4f);
+        EXPECT_FLOAT_EQ(record.progress.back(), 1.f);
+        EXPECT_TRUE(std::is_sorted(record.progress.begin(), record.progress.end()));
+        // Entered, the enter transition started and the loading screen ended after the fill.
+        auto has = [&](const std::string& what) {
+            return std::any_of(record.events.begin(), record.events.end(),
+                               [&](const auto& e) { return e.ends_with(":" + what); });
+        };
+        EXPECT_TRUE(has("enter B") && has("loading end") && has("execute B"));
+        EXPECT_EQ(context->CurrentSceneController(), controllerB.get());
+    }
+}
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, FillTest, ::testing::Values(30.f, 60.f));
+
+TEST_F(SceneChangeTest, AnUnprogressedLoadReportsNearFivePercentFirst) {
+    SceneManager::SetLoadFrames(1000);
+    Boot();
+    context->LoadSceneAsync<SceneB>();
+    Step(3);
+    ASSERT_FALSE(record.progress.empty());
+    EXPECT_NEAR(record.progress[0], 0.05f, 1e-3f);
+    EXPECT_LT(record.progress[0], record.progress[1]);
+}
+
+TEST_F(SceneChangeTest, WithPreloaderRequestsTheFillFollowsTheLoadedShare) {
+    bRequests = true;
+    SceneManager::SetLoadFrames(1);
+    Boot();
+    context->LoadSceneAsync<SceneB>();
+    Step(30);
+    // 0.5 from the load, then 0.5 + 0.5 x loaded/requested (one request, which fails here).
+    ASSERT_FALSE(record.progress.empty());
+    EXPECT_FLOAT_EQ(record.progress.front(), 0.5f);
+    EXPECT_TRUE(std::find(record.progress.begin(), record.progress.end(), 1.f) !=
+                record.progress.end())
+        << ::testing::PrintToString(record.progress);
+    EXPECT_TRUE(std::all_of(record.progress.begin(), record.progress.end(),
+                            [](float p) { return p == 0.5f || p == 1.f; }));
+    EXPECT_TRUE(log_->Contains(LogType::Error, "Asset preloading failed"));
+}
+
+TEST_F(SceneChangeTest, ASecondRequestDuringTheChangeIsIgnoredAndReloadIsTold) {
+    SceneManager::SetLoadFrames(4);
+    Boot();
+    context->LoadSceneAsync<SceneA>();  // the current scene: reload
+    EXPECT_EQ(record.events.front(), std::to_string(Frame()) + ":exit A reload");
+    for (int i = 0; i < 40; ++i) {
+        context->LoadSceneAsync<SceneB>();  // refused until the change has ended
+        Step();
+    }
+    EXPECT_FALSE(controllerB);
+    EXPECT_EQ(std::count_if(record.events.begin(), record.events.end(),
+                            [](const auto& e) { return e.ends_with(":loading start"); }),
+              1);
+    Step(60);
+    context->LoadSceneAsync<SceneB>();  // after the change: accepted
+    Step(120);
+    EXPECT_TRUE(controllerB);
+}
+
+TEST_F(SceneChangeTest, ADuplicateContextDestroysItsOwnObjectAndActsOnNothing) {
+    SceneManager::SetLoadFrames(1);
+    Boot();
+    auto second = GameObject::Create("Second")->AddComponent<Context>();
+    second->SetIsInitialized(true);
+    second->OnApplicationFocus(true);
+    second->LoadSceneAsync<SceneB>();
+    EXPECT_TRUE(record.events.empty()) << ::testing::PrintToString(record.events);
+    Step();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(BaseContext::Instance(), context.get());
+    context->LoadSceneAsync<SceneB>();  // the first keeps running
+    Step(120);
+    EXPECT_TRUE(controllerB);
+}
+
+TEST_F(SceneChangeTest, FocusBeforeInitialisationReachesNothing) {
+    SceneManager::LoadScene("A");
+    Step();
+    record.events.clear();
+    context->OnApplicationFocus(false);
+    EXPECT_TRUE(record.events.empty());
+    context->SetIsInitialized(true);
+    context->OnApplicationFocus(true);
+    EXPECT_EQ(record.events.size(), 2u);
+}
+
+}  // namespace SceneChangeTests
