@@ -13,8 +13,11 @@
 #include "engine/async/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "tests/engine/async_loop_fixture.h"
 
 namespace {
+
+constexpr float kDt = trickbox::testing::AsyncLoopTest::kDt;
 
 using engine::CancellationToken;
 using engine::CancellationTokenSource;
@@ -23,35 +26,8 @@ using engine::OperationCanceledException;
 using engine::Task;
 using engine::TaskCompletionSource;
 
-constexpr float kDt = 1.f / 60.f;
-
-class AsyncFrame : public ::testing::Test {
+class AsyncFrame : public trickbox::testing::AsyncLoopTest {
   protected:
-    void SetUp() override {
-        engine::async::Reset();
-        engine::Time::Reset();
-        engine::Log::Reset();
-        engine::Log::SetConsole(false);
-        sink_ =
-            engine::Log::AddSink([this](const engine::LogEntry& e) { logs_.push_back(e); }, true);
-    }
-    void TearDown() override {
-        engine::async::Reset();
-        engine::Log::RemoveSink(sink_);
-        engine::Log::Reset();
-        engine::Time::Reset();
-    }
-
-    // The async steps of one frame, in engine order.
-    static void Frame(float dt = kDt) {
-        engine::Time::BeginFrame(dt);
-        engine::async::RunMainThreadQueue();
-        engine::async::RunTaskPhase();
-        engine::async::RunComponentRoutines();
-        engine::async::RunGlobalRoutines();
-        engine::async::RunEndOfFrame();
-    }
-
     // Steps frames until the task completes; the number of frames, or -1 after `limit`.
     template <typename T>
     static int FramesUntilDone(const Task<T>& task, float dt = kDt, int limit = 600) {
@@ -62,9 +38,6 @@ class AsyncFrame : public ::testing::Test {
         }
         return -1;
     }
-
-    std::vector<engine::LogEntry> logs_;
-    std::uint64_t sink_ = 0;
 };
 
 Task<> RecordFramesOfNextFrames(int count, std::vector<std::int64_t>* frames) {

@@ -11,49 +11,18 @@
 #include "engine/async/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "tests/engine/async_loop_fixture.h"
 
 namespace {
+
+constexpr float kDt = trickbox::testing::AsyncLoopTest::kDt;
 
 using engine::Coroutine;
 using engine::CoroutineHandle;
 using engine::Routine;
 using engine::Timing;
 
-constexpr float kDt = 1.f / 60.f;
-
-class AsyncRoutine : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        engine::async::Reset();
-        engine::Time::Reset();
-        engine::Log::Reset();
-        engine::Log::SetConsole(false);
-        sink_ =
-            engine::Log::AddSink([this](const engine::LogEntry& e) { logs_.push_back(e); }, true);
-    }
-    void TearDown() override {
-        engine::async::Reset();
-        engine::Log::RemoveSink(sink_);
-        engine::Log::Reset();
-        engine::Time::Reset();
-    }
-
-    static void Frame(float dt = kDt) {
-        engine::Time::BeginFrame(dt);
-        engine::async::RunMainThreadQueue();
-        engine::async::RunTaskPhase();
-        engine::async::RunComponentRoutines();
-        engine::async::RunGlobalRoutines();
-        engine::async::RunEndOfFrame();
-    }
-    static void Frames(int n, float dt = kDt) {
-        for (int i = 0; i < n; ++i)
-            Frame(dt);
-    }
-
-    std::vector<engine::LogEntry> logs_;
-    std::uint64_t sink_ = 0;
-};
+using AsyncRoutine = trickbox::testing::AsyncLoopTest;
 
 // Records "<name><frame>" at each step, yielding a frame between steps.
 Routine Steps(std::vector<std::string>* trace, std::string name, int steps) {
