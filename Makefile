@@ -6,6 +6,7 @@ TSAN      ?= build-tsan
 RELEASE   ?= build-release
 FUZZ      ?= build-fuzz
 FUZZ_TIME ?= 180
+FUZZ_TARGETS ?= template_reader csv_reader sheet_reader
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 RUN_ARGS  ?=
 
@@ -47,7 +48,7 @@ bench: deps
 sanitize: deps
 	cmake -S . -B $(ASAN) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTRICKBOX_SANITIZE=ON -DTRICKBOX_BENCH=OFF
 	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 tsan: deps
@@ -68,11 +69,14 @@ fuzz-deps: deps
 
 fuzz: fuzz-deps
 	CXX=clang++ cmake -S . -B $(FUZZ) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRICKBOX_FUZZ=ON -DTRICKBOX_TESTS=OFF -DTRICKBOX_BENCH=OFF
-	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_template_reader
-	mkdir -p $(FUZZ)/corpus/template_reader
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ./$(FUZZ)/fuzz/fuzz_template_reader -max_total_time=$(FUZZ_TIME) -max_len=16384 -timeout=10 \
-	  -dict=fuzz/template.dict $(FUZZ)/corpus/template_reader fuzz/corpus/template_reader
+	cmake --build $(FUZZ) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ)/corpus/$$t; \
+	  echo "fuzz_$$t for $(FUZZ_TIME) s"; \
+	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	    ./$(FUZZ)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=16384 -timeout=10 \
+	    -dict=fuzz/$${t%_reader}.dict $(FUZZ)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 format:
 	find engine framework data levelflow services ads game bus app tests bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null \

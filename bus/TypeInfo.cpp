@@ -5,6 +5,9 @@ namespace Tavrin::Internal {
 TypeInfo::TypeInfo(const std::type_info& id, std::string_view signature)
     : id_(id), fullName_(FullNameFromSignature(signature)), name_(NameFromFullName(fullName_)) {}
 
+TypeInfo::TypeInfo(const std::type_info& id, const engine::reflect::TypeInfo& described)
+    : id_(id), fullName_(described.fullName()), name_(described.name()) {}
+
 std::string TypeInfo::FullNameFromSignature(std::string_view signature) {
     // g++: "... PrettyTypeSignature() [with T = A::B<C::D>]"; clang: "... [T = A::B<C::D>]".
     constexpr std::string_view marker = "T = ";

@@ -1,15 +1,19 @@
 #pragma once
 // Identity and display names of a C++ type, for the buses' type tables and failure messages.
 //
-// Identity is std::type_index. Names are the compiler's own spelling of the type (not the mangled
+// Identity is std::type_index. A class described for the reflection registry (TB_REFLECT,
+// TB_RECORD) takes its names from there: its full name ("Game.Toys.Spinner") and short name
+// ("Spinner"). Any other type is named by the compiler's own spelling (not the mangled
 // typeid().name()), with "::" written as ".", so a class declared in namespace
 // Tavrin::Actions::Async::Bus reads "Tavrin.Actions.Async.Bus.CommandBus" (FullName) and
-// "CommandBus" (Name). Template arguments keep their brackets:
+// "CommandBus" (Name). Template arguments keep their brackets and the compiler's spelling:
 // "Tavrin.Actions.Async.Bus.ICommandHandler<Game.Ping>".
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+
+#include "engine/reflect/Describe.h"
 
 namespace Tavrin::Internal {
 
@@ -23,8 +27,13 @@ class TypeInfo {
     // One instance per type, made on first use (thread-safe).
     template <typename T>
     static const TypeInfo& Of() {
-        static const TypeInfo info(typeid(T), PrettyTypeSignature<T>());
-        return info;
+        if constexpr (engine::reflect::Described<T>) {
+            static const TypeInfo info(typeid(T), engine::reflect::TypeOf<T>());
+            return info;
+        } else {
+            static const TypeInfo info(typeid(T), PrettyTypeSignature<T>());
+            return info;
+        }
     }
 
     TypeInfo(const TypeInfo&) = delete;
@@ -44,6 +53,7 @@ class TypeInfo {
 
   private:
     TypeInfo(const std::type_info& id, std::string_view signature);
+    TypeInfo(const std::type_info& id, const engine::reflect::TypeInfo& described);
 
     std::type_index id_;
     std::string fullName_;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/reflect/Composite.h"
+
 namespace engine::reflect {
 
 using nlohmann::json;
@@ -56,6 +58,12 @@ std::vector<float> Numbers(const json& j, std::size_t minCount, std::size_t maxC
     return out;
 }
 
+// A composite value (Vec2, Vec3, Color, Rect) from its array of numbers.
+Value ReadComposite(const json& j, Kind kind, const char* what, JsonPath& path) {
+    const detail::NumberCount count = *detail::CompositeCount(kind);
+    return detail::CompositeFromNumbers(kind, Numbers(j, count.min, count.max, what, path));
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -69,7 +77,7 @@ int HexDigit(char c) {
 constexpr const char* kColorExpected =
     "a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB\" / \"#RRGGBBAA\"";
 
-Color ReadColor(const json& j, JsonPath& path) {
+Value ReadColor(const json& j, JsonPath& path) {
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
@@ -82,10 +90,9 @@ Color ReadColor(const json& j, JsonPath& path) {
                 FailAt(path, kColorExpected, &j);
             channels[c] = static_cast<float>(hi * 16 + lo) / 255.f;
         }
-        return {channels[0], channels[1], channels[2], channels[3]};
+        return Color{channels[0], channels[1], channels[2], channels[3]};
     }
-    auto n = Numbers(j, 3, 4, kColorExpected, path);
-    return {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.f};
+    return ReadComposite(j, Kind::Color, kColorExpected, path);
 }
 
 std::string IntRange(const TypeDesc& d) {
@@ -387,20 +394,14 @@ Value ReadValue(const json& j, const TypeDesc& desc, JsonContext* context, JsonP
                 FailAt(path, fmt::format("a {} name ({})", info.typeName(), EnumNames(info)), &j);
             return *v;
         }
-        case Kind::Vec2: {
-            auto n = Numbers(j, 2, 2, "a vector [x, y]", path);
-            return Vec2{n[0], n[1]};
-        }
-        case Kind::Vec3: {
-            auto n = Numbers(j, 2, 3, "a vector [x, y, z]", path);
-            return Vec3{n[0], n[1], n.size() == 3 ? n[2] : 0.f};
-        }
+        case Kind::Vec2:
+            return ReadComposite(j, desc.kind, "a vector [x, y]", path);
+        case Kind::Vec3:
+            return ReadComposite(j, desc.kind, "a vector [x, y, z]", path);
         case Kind::Color:
             return ReadColor(j, path);
-        case Kind::Rect: {
-            auto n = Numbers(j, 4, 4, "a rectangle [x, y, width, height]", path);
-            return Rect{n[0], n[1], n[2], n[3]};
-        }
+        case Kind::Rect:
+            return ReadComposite(j, desc.kind, "a rectangle [x, y, width, height]", path);
         case Kind::List: {
             if (!j.is_array())
                 FailAt(path, fmt::format("a list of {}", desc.element->Name()), &j);
@@ -506,23 +507,15 @@ json WriteValue(const Value& v, const TypeDesc& desc, JsonContext* context) {
             }
             break;
         case Kind::Vec2:
-            if (const auto* p = v.As<Vec2>())
-                return json::array({ShortFloat(p->x, 32), ShortFloat(p->y, 32)});
-            break;
         case Kind::Vec3:
-            if (const auto* p = v.As<Vec3>())
-                return json::array(
-                    {ShortFloat(p->x, 32), ShortFloat(p->y, 32), ShortFloat(p->z, 32)});
-            break;
         case Kind::Color:
-            if (const auto* c = v.As<Color>())
-                return json::array({ShortFloat(c->r, 32), ShortFloat(c->g, 32),
-                                    ShortFloat(c->b, 32), ShortFloat(c->a, 32)});
-            break;
         case Kind::Rect:
-            if (const auto* r = v.As<Rect>())
-                return json::array({ShortFloat(r->x, 32), ShortFloat(r->y, 32),
-                                    ShortFloat(r->width, 32), ShortFloat(r->height, 32)});
+            if (auto numbers = detail::CompositeNumbers(v, desc.kind)) {
+                json out = json::array();
+                for (float f : *numbers)
+                    out.push_back(ShortFloat(f, 32));
+                return out;
+            }
             break;
         case Kind::List:
             if (const auto* list = v.As<ValueList>()) {

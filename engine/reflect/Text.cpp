@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/reflect/Composite.h"
+
 namespace engine::reflect {
 
 namespace {
@@ -138,22 +140,18 @@ std::string ToText(const Value& v, const TypeDesc& desc) {
             }
             break;
         case Kind::Vec2:
-            if (const auto* p = v.As<Vec2>())
-                return FloatText(p->x, 32) + "," + FloatText(p->y, 32);
-            break;
         case Kind::Vec3:
-            if (const auto* p = v.As<Vec3>())
-                return FloatText(p->x, 32) + "," + FloatText(p->y, 32) + "," + FloatText(p->z, 32);
-            break;
         case Kind::Color:
-            if (const auto* c = v.As<Color>())
-                return FloatText(c->r, 32) + "," + FloatText(c->g, 32) + "," + FloatText(c->b, 32) +
-                       "," + FloatText(c->a, 32);
-            break;
         case Kind::Rect:
-            if (const auto* r = v.As<Rect>())
-                return FloatText(r->x, 32) + "," + FloatText(r->y, 32) + "," +
-                       FloatText(r->width, 32) + "," + FloatText(r->height, 32);
+            if (auto numbers = detail::CompositeNumbers(v, desc.kind)) {
+                std::string out;
+                for (float f : *numbers) {
+                    if (!out.empty())
+                        out += ',';
+                    out += FloatText(f, 32);
+                }
+                return out;
+            }
             break;
         case Kind::List:
             if (const auto* list = v.As<ValueList>()) {
@@ -208,29 +206,15 @@ std::optional<Value> FromText(std::string_view text, const TypeDesc& desc, bool 
                 return std::nullopt;
             return Value(*v);
         }
-        case Kind::Vec2: {
-            auto n = ParseFloats(text, 2, 2);
-            if (!n)
-                return std::nullopt;
-            return Value(Vec2{(*n)[0], (*n)[1]});
-        }
-        case Kind::Vec3: {
-            auto n = ParseFloats(text, 2, 3);
-            if (!n)
-                return std::nullopt;
-            return Value(Vec3{(*n)[0], (*n)[1], n->size() == 3 ? (*n)[2] : 0.f});
-        }
-        case Kind::Color: {
-            auto n = ParseFloats(text, 3, 4);
-            if (!n)
-                return std::nullopt;
-            return Value(Color{(*n)[0], (*n)[1], (*n)[2], n->size() == 4 ? (*n)[3] : 1.f});
-        }
+        case Kind::Vec2:
+        case Kind::Vec3:
+        case Kind::Color:
         case Kind::Rect: {
-            auto n = ParseFloats(text, 4, 4);
+            const detail::NumberCount count = *detail::CompositeCount(desc.kind);
+            auto n = ParseFloats(text, count.min, count.max);
             if (!n)
                 return std::nullopt;
-            return Value(Rect{(*n)[0], (*n)[1], (*n)[2], (*n)[3]});
+            return detail::CompositeFromNumbers(desc.kind, *n);
         }
         case Kind::List: {
             if (desc.element->kind == Kind::List || desc.element->kind == Kind::Vec2 ||

@@ -48,36 +48,34 @@ std::string JsonValueText(const Json& value) {
     return value.dump();
 }
 
+// The whole text as a number in the invariant culture: blanks around it and one leading '+' are
+// allowed, nothing else.
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::optional<double> RemoteValue::TryDouble() const {
     if (source_ == ValueSource::Static)
         return 0.0;
-    std::string_view t = Trim(text_);
-    if (!t.empty() && t.front() == '+')
-        t.remove_prefix(1);
-    if (t.empty())
-        return std::nullopt;
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec != std::errc() || end != t.data() + t.size())
-        return std::nullopt;
-    return value;
+    return ParseNumber<double>(text_);
 }
 
 std::optional<std::int64_t> RemoteValue::TryLong() const {
     if (source_ == ValueSource::Static)
         return 0;
-    std::string_view t = Trim(text_);
-    if (!t.empty() && t.front() == '+')
-        t.remove_prefix(1);
-    if (t.empty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec != std::errc() || end != t.data() + t.size())
-        return std::nullopt;
-    return value;
+    return ParseNumber<std::int64_t>(text_);
 }
 
 std::optional<bool> RemoteValue::TryBoolean() const {

@@ -59,6 +59,23 @@ std::function<void(const Vec3&, Vec3&)> TurnRule(RotateMode mode) {
     };
 }
 
+// A tween of one axis of the world or local position; the other axes are read back at each step,
+// so a tween of x and one of y on the same transform do not undo each other.
+Tween MoveAxis(Transform& transform, float Vec3::*axis, bool local, float to, float duration) {
+    return Make<float>(
+        transform,
+        [axis, local](Transform& t) { return (local ? t.localPosition() : t.position()).*axis; },
+        [axis, local](Transform& t, float v) {
+            Vec3 p = local ? t.localPosition() : t.position();
+            p.*axis = v;
+            if (local)
+                t.SetLocalPosition(p);
+            else
+                t.SetPosition(p);
+        },
+        to, duration);
+}
+
 Tween MakePath(Transform& transform, std::vector<Vec3> points, float duration, bool local) {
     Ref<Transform> ref(&transform);
     auto core = std::make_shared<detail::PathTween>();
@@ -87,25 +104,11 @@ Tween DOMove(Transform& transform, Vec3 to, float duration) {
 }
 
 Tween DOMoveX(Transform& transform, float to, float duration) {
-    return Make<float>(
-        transform, [](Transform& t) { return t.position().x; },
-        [](Transform& t, float v) {
-            Vec3 p = t.position();
-            p.x = v;
-            t.SetPosition(p);
-        },
-        to, duration);
+    return MoveAxis(transform, &Vec3::x, false, to, duration);
 }
 
 Tween DOMoveY(Transform& transform, float to, float duration) {
-    return Make<float>(
-        transform, [](Transform& t) { return t.position().y; },
-        [](Transform& t, float v) {
-            Vec3 p = t.position();
-            p.y = v;
-            t.SetPosition(p);
-        },
-        to, duration);
+    return MoveAxis(transform, &Vec3::y, false, to, duration);
 }
 
 Tween DOLocalMove(Transform& transform, Vec3 to, float duration) {
@@ -115,25 +118,11 @@ Tween DOLocalMove(Transform& transform, Vec3 to, float duration) {
 }
 
 Tween DOLocalMoveX(Transform& transform, float to, float duration) {
-    return Make<float>(
-        transform, [](Transform& t) { return t.localPosition().x; },
-        [](Transform& t, float v) {
-            Vec3 p = t.localPosition();
-            p.x = v;
-            t.SetLocalPosition(p);
-        },
-        to, duration);
+    return MoveAxis(transform, &Vec3::x, true, to, duration);
 }
 
 Tween DOLocalMoveY(Transform& transform, float to, float duration) {
-    return Make<float>(
-        transform, [](Transform& t) { return t.localPosition().y; },
-        [](Transform& t, float v) {
-            Vec3 p = t.localPosition();
-            p.y = v;
-            t.SetLocalPosition(p);
-        },
-        to, duration);
+    return MoveAxis(transform, &Vec3::y, true, to, duration);
 }
 
 Tween DOAnchorPos(RectTransform& rect, Vec2 to, float duration) {

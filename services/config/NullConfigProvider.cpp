@@ -1,26 +1,19 @@
 #include "services/config/NullConfigProvider.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/sdk/RemoteConfigService.h"
 
 namespace Tavrin::Configs::Core {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 template <typename T>
 T Neutral(std::string_view what, const std::string& text) {
@@ -28,31 +21,22 @@ T Neutral(std::string_view what, const std::string& text) {
     return T{};
 }
 
-std::optional<double> ParseDouble(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
-        return std::nullopt;
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+// Texts are read as numbers by the remote configuration's own conversions, so both providers
+// accept the same spellings.
+std::optional<double> ParseDouble(const std::string& text) {
+    return engine::sdk::RemoteValue(text, engine::sdk::ValueSource::Remote).TryDouble();
 }
 
 template <typename I>
-std::optional<I> ParseInteger(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
+std::optional<I> ParseInteger(const std::string& text) {
+    auto whole = engine::sdk::RemoteValue(text, engine::sdk::ValueSource::Remote).TryLong();
+    if (!whole)
         return std::nullopt;
-    I value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    if constexpr (!std::is_same_v<I, std::int64_t>) {
+        if (*whole < std::numeric_limits<I>::min() || *whole > std::numeric_limits<I>::max())
+            return std::nullopt;
+    }
+    return static_cast<I>(*whole);
 }
 
 // A float rounded half to even into I, when it fits.
@@ -141,7 +125,12 @@ bool NullConfigValue::Boolean() const {
     if (const auto* b = std::get_if<bool>(&value_))
         return *b;
     const std::string& text = std::get<std::string>(value_);
-    std::string_view t = Trim(text);
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    const std::string_view t =
+        first == std::string::npos
+            ? std::string_view()
+            : std::string_view(text).substr(first, text.find_last_not_of(kBlanks) - first + 1);
     auto equals = [t](std::string_view word) {
         if (t.size() != word.size())
             return false;

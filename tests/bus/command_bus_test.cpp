@@ -2,13 +2,16 @@
 // handlers of the wrong kind and handler failures, with the exact failure texts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bus/Exceptions.h"
 #include "bus/actions/CommandBus.h"
+#include "engine/reflect/Describe.h"
 #include "tests/support/EngineFixture.h"
 
 namespace bus_test {
@@ -65,6 +68,16 @@ class MoveHandler : public ICommandHandler<Jump>, public ICommandHandler<Land> {
 class NeverRegistered : public ICommandHandler<Land> {
   public:
     Task<> Handle(Land) override { return Task<>::CompletedTask(); }
+};
+
+// A handler class and a command described for the reflection registry, under other names.
+class DescribedHandler : public ICommandHandler<Land> {
+  public:
+    Task<> Handle(Land) override { return Task<>::CompletedTask(); }
+    TB_RECORD(DescribedHandler, "Game.Handlers") {}
+};
+struct Hop : ICommand {
+    TB_RECORD(Hop, "Game.Commands") {}
 };
 
 // Gives whatever task the test sets, or throws when asked to.
@@ -155,14 +168,30 @@ TEST_F(CommandBusTest, RemovingAReplacedHandlersClassLeavesItsReplacement) {
 
 TEST_F(CommandBusTest, RemovingAClassNeverRegisteredNamesIt) {
     bus.RegisterHandler<Jump>(Jumper("a"));
-    try {
-        bus.RemoveHandler<NeverRegistered>();
-        ADD_FAILURE() << "no ArgumentException";
-    } catch (const Tavrin::ArgumentException& e) {
-        EXPECT_STREQ(e.what(),
-                     "Cannot remove command handler. Handler type was not found "
-                     "bus_test.NeverRegistered");
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[&] { bus.RemoveHandler<NeverRegistered>(); }, "bus_test.NeverRegistered"},
+        {[&] { bus.RemoveHandler<DescribedHandler>(); }, "Game.Handlers.DescribedHandler"},
+    };
+    for (const auto& [remove, name] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            remove();
+            ADD_FAILURE() << "no ArgumentException";
+        } catch (const Tavrin::ArgumentException& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot remove command handler. Handler type was not found " + name);
+        }
     }
+}
+
+TEST_F(CommandBusTest, ADescribedHandlerClassIsNamedByItsDescription) {
+    // The handler interface is a template: its argument keeps the compiler's spelling.
+    OpenCommandBus open;
+    open.RegisterHandlerCore(Tavrin::Internal::TypeInfo::Of<Hop>(), Jumper("wrong"),
+                             Tavrin::Internal::TypeInfo::Of<DescribedHandler>());
+    EXPECT_EQ(FailureOf(open.Execute(Hop{})),
+              "Cannot cast handler from Game.Handlers.DescribedHandler to "
+              "Tavrin.Actions.Async.Bus.ICommandHandler<bus_test.Hop>");
 }
 
 TEST_F(CommandBusTest, EveryExecuteFailureFailsTheTaskAndNothingIsThrownAtTheCall) {

@@ -1,10 +1,12 @@
-// Type names as the buses print them: namespaces joined with ".", template arguments kept.
+// Type names as the buses print them: a described class by its reflection names, any other type
+// by the compiler's spelling with namespaces joined with ".", template arguments kept.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "bus/TypeInfo.h"
+#include "engine/reflect/Describe.h"
 
 namespace bus_type_test {
 struct Plain {};
@@ -16,6 +18,14 @@ struct Pair {};
 namespace deeper {
 struct Thing {};
 }  // namespace deeper
+// Described under a namespace of its own, unlike its C++ one.
+struct Jumped {
+    int height = 0;
+    TB_RECORD(Jumped, "Game.Moves") { type.Field("height", &Jumped::height); }
+};
+struct Unnamespaced {
+    TB_RECORD(Unnamespaced, "") {}
+};
 }  // namespace bus_type_test
 
 struct GlobalType {};
@@ -40,6 +50,20 @@ TEST(BusTypeInfo, NamesAreNamespaceQualifiedWithDots) {
          "Pair<bus_type_test.Plain, bus_type_test.deeper.Thing>"},
         {TypeInfo::Of<GlobalType>(), "GlobalType", "GlobalType"},
         {TypeInfo::Of<int>(), "int", "int"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.type.FullName(), c.fullName);
+        EXPECT_EQ(c.type.Name(), c.name);
+    }
+}
+
+TEST(BusTypeInfo, ADescribedClassIsNamedByItsDescription) {
+    const std::vector<NameCase> cases = {
+        {TypeInfo::Of<bus_type_test::Jumped>(), "Game.Moves.Jumped", "Jumped"},
+        {TypeInfo::Of<bus_type_test::Unnamespaced>(), "Unnamespaced", "Unnamespaced"},
+        // A template is not described: the compiler spells it, arguments included.
+        {TypeInfo::Of<bus_type_test::Pair<bus_type_test::Jumped, int>>(),
+         "bus_type_test.Pair<bus_type_test.Jumped, int>", "Pair<bus_type_test.Jumped, int>"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.type.FullName(), c.fullName);

@@ -355,6 +355,11 @@ TEST_F(AsyncRoutine, AFailingRoutineOrPredicateIsLoggedAndEndsOnlyThatRoutine) {
     EXPECT_EQ(logs_[1].message, "predicate broke");
     Frame();
     EXPECT_EQ(ticks, 3);
+    // The healthy routine's frame points at this test's locals: end it while they still live
+    // (the fixture's teardown would destroy it after they are gone).
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(Timing::KillCoroutines(healthy), 1);
+    EXPECT_EQ(alive, 0);
 }
 
 class Blinker : public std::enable_shared_from_this<Blinker> {
