@@ -1,5 +1,7 @@
 #include "data/save/SaveFiles.h"
 
+#include <exception>
+
 #include "engine/reflect/Type.h"
 
 namespace Rook::SaveGame {
@@ -134,7 +136,38 @@ void ConvertibleSaveManager::SaveAsync(std::function<void()>) {
     Save();
 }
 
-void ConvertibleSaveManager::LoadAsync(std::function<void()>) {}
+void ConvertibleSaveManager::LoadAsync(std::function<void()>) {
+    Log::Warning(
+        "ConvertibleSaveManager.LoadAsync does not load and does not call back: use Load "
+        "or LoadRoutine");
+}
+
+engine::Routine ConvertibleSaveManager::SaveRoutine(std::function<void()> callback) {
+    Save();
+    if (callback)
+        callback();
+    co_return;
+}
+
+engine::Routine ConvertibleSaveManager::LoadRoutine(std::function<void()> callback) {
+    try {
+        Load();
+    } catch (const std::exception& e) {
+        try {
+            std::rethrow_if_nested(e);
+        } catch (const std::exception& inner) {
+            Log::Error(inner.what());
+        } catch (...) {
+            Log::CurrentException();
+        }
+        Log::Exception(e);
+    } catch (...) {
+        Log::CurrentException();
+    }
+    if (callback)
+        callback();
+    co_return;
+}
 
 bool ConvertibleSaveManager::Load() {
     if (loaders_.empty()) {

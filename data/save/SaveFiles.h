@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "data/save/DiskUtil.h"
+#include "engine/async/Routine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Describe.h"
@@ -235,12 +236,22 @@ class ConvertibleSaveManager : public ISaveManager {
     // Saves at once; the callback is not called.
     void SaveAsync(std::function<void()> onComplete) override;
     bool Load() override;
-    // Does nothing.
+    // Neither loads nor calls back (it logs a warning saying so): use Load, or run LoadRoutine
+    // on the holder.
     void LoadAsync(std::function<void()> onComplete) override;
     std::shared_ptr<IGameSaver> GetSaver(int version) const override;
     std::shared_ptr<IGameLoader> GetLoader(int version) const override;
     std::string GetRawFileContent() override;
     void ParseRootToSaveFile(const ISaveRoot& saveRoot, int version) override;
+
+    // Routines for the holder component (Behaviour::StartCoroutine). Neither waits, so each has
+    // done its work when the start returns; the manager must be alive when the routine starts.
+    // SaveRoutine: Save(), then the callback (a failure thrown by Save ends the routine, which
+    // logs it, without the callback).
+    engine::Routine SaveRoutine(std::function<void()> callback);
+    // LoadRoutine: Load(); a failure thrown by it is logged (its inner failure as an error, when
+    // it has one, then the failure itself); the callback is called in either case.
+    engine::Routine LoadRoutine(std::function<void()> callback);
 
     engine::Component* holder() const { return holder_; }
     static std::string ItemName(int version) { return fmt::format("{}{}", SavePrefix, version); }

@@ -1,7 +1,11 @@
 #pragma once
 // A keyword: a category/name pair chosen from lists in the editor, stored as "category/name".
+// In content a keyword field is {"_key": "category/name"}; a text converts to a keyword with
+// Keyword(text) and back through its text form.
 #include <string>
 #include <string_view>
+
+#include "engine/reflect/Describe.h"
 
 namespace Rook {
 
@@ -24,8 +28,12 @@ class Keyword {
     }
     operator std::string() const { return ToString(); }  // NOLINT: converts like the design
 
+    bool operator==(const Keyword& other) const { return _key == other._key; }
+
   private:
     std::string _key;
+
+    TB_RECORD(Keyword, "Rook") { type.Field("_key", &Keyword::_key); }
 };
 
 }  // namespace Rook

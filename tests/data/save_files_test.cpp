@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "data/save/SaveFiles.h"
+#include "engine/async/Routine.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/storage/FaultyFileLayer.h"
 #include "tests/support/EngineFixture.h"
 
@@ -382,6 +384,128 @@ TEST_F(SaveFilesTest, StrategiesAreAddedOnce) {
     } saver(&game_);
     EXPECT_EQ(saver.count(), 2u);  // the constructor's own and one of the two
     EXPECT_TRUE(log_->Contains(LogType::Error, "Save strategy has already been added "));
+}
+
+// A loader whose load throws a failure that wraps an inner one.
+struct ThrowingLoader : Rook::SaveGame::IGameLoader {
+    int SaveFileVersion() const override { return 0; }
+    bool Load(std::string_view) override {
+        try {
+            throw std::runtime_error("inner: the disk went away");
+        } catch (...) {
+            std::throw_with_nested(std::runtime_error("outer: load aborted"));
+        }
+    }
+    bool LoadFromRaw(std::string_view, std::shared_ptr<Rook::SaveGame::ISaveRoot>&, bool) override {
+        return false;
+    }
+    std::string GetRawFileText(std::string_view) override { return {}; }
+    st::Settings SaveGameSettings() const override { return {}; }
+};
+
+struct Holder : engine::Behaviour {};
+
+// The load routine on a holder component calls back whether the load succeeds, reports false, or
+// throws; a thrown failure is logged (inner failure first) instead of ending the routine.
+TEST_F(SaveFilesTest, LoadRoutineOnAHolderAlwaysCallsBack) {
+    const struct {
+        const char* name;
+        bool throwingLoader;
+        std::optional<Fault> fault;
+        int coinsSeen;
+        std::vector<std::pair<LogType, const char*>> logged;
+    } cases[] = {
+        {"loads", false, std::nullopt, 7, {}},
+        {"the recovery copy fails on a full disk",
+         false,
+         F(FileOp::Write, StorageOp::Copy, "", "Save0", ENOSPC),
+         0,
+         {{LogType::Exception, ""}}},
+        {"a failure with an inner failure",
+         true,
+         std::nullopt,
+         0,
+         {{LogType::Error, "inner: the disk went away"},
+          {LogType::Exception, "outer: load aborted"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, _] : Files())
+            fs::remove(folder_ + "/" + name);
+        log_->Clear();
+        game_ = Game{};
+        auto go = engine::GameObject::Create("save holder");
+        auto holder = go->AddComponent<Holder>();
+        ConvertibleSaveManager manager(holder.get());
+        if (c.throwingLoader) {
+            manager.AddSaveLoadStrategy(std::make_shared<Saver<0>>(&game_),
+                                        std::make_shared<ThrowingLoader>());
+        } else {
+            manager.AddSaveLoadStrategy(std::make_shared<Saver<0>>(&game_),
+                                        std::make_shared<Loader<0>>(&game_));
+        }
+        if (c.fault) {
+            Put("Save0", Coins(3));
+            Put("Save0-Recovery", Coins(5));
+            faults_->Add(*c.fault);
+        } else if (!c.throwingLoader) {
+            Put("Save0", Coins(7));
+        }
+        int calls = 0;
+        auto routine = holder->StartCoroutine(manager.LoadRoutine([&] { ++calls; }));
+        faults_->ClearFaults();
+        EXPECT_FALSE(routine.IsValid());  // done when the start returns
+        Step();
+        EXPECT_EQ(calls, 1) << log_->Dump();
+        EXPECT_EQ(game_.coins, c.coinsSeen);
+        for (const auto& [type, text] : c.logged)
+            EXPECT_TRUE(log_->Contains(type, text)) << text << "\n" << log_->Dump();
+        if (c.logged.size() == 2) {  // inner failure before the failure itself
+            const auto& e = log_->entries();
+            auto inner = std::find_if(e.begin(), e.end(), [](const auto& x) {
+                return x.message.find("inner:") != std::string::npos;
+            });
+            auto outer = std::find_if(e.begin(), e.end(), [](const auto& x) {
+                return x.message.find("outer:") != std::string::npos;
+            });
+            EXPECT_LT(inner, outer);
+        }
+        if (c.fault) {
+            // Nothing is lost: the recovery item is still there for the next load.
+            EXPECT_EQ(StoredCoins("Save0-Recovery"), 5);
+            game_ = Game{};
+            EXPECT_TRUE(manager.Load());
+            EXPECT_EQ(game_.coins, 5);
+        }
+        engine::Object::DestroyImmediate(go.get());
+    }
+}
+
+TEST_F(SaveFilesTest, SaveRoutineSavesThenCallsBack) {
+    auto go = engine::GameObject::Create("save holder");
+    auto holder = go->AddComponent<Holder>();
+    ConvertibleSaveManager manager(holder.get());
+    manager.AddSaveLoadStrategy(std::make_shared<Saver<0>>(&game_),
+                                std::make_shared<Loader<0>>(&game_));
+    game_.coins = 12;
+    int seenOnCallback = -1;
+    holder->StartCoroutine(manager.SaveRoutine([&] { seenOnCallback = StoredCoins("Save0"); }));
+    EXPECT_EQ(seenOnCallback, 12);  // written before the callback ran
+    EXPECT_TRUE(log_->Contains(LogType::Info, "Succeed in saving game successfully version 0"));
+}
+
+TEST_F(SaveFilesTest, AsyncFormsSaveAtOnceAndNeverCallBack) {
+    auto& m = Manager();
+    game_.coins = 8;
+    int calls = 0;
+    m.SaveAsync([&] { ++calls; });
+    EXPECT_EQ(StoredCoins("Save0"), 8);
+    game_ = Game{};
+    m.LoadAsync([&] { ++calls; });
+    Step(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(game_.coins, 0);  // LoadAsync did not load
+    EXPECT_TRUE(log_->Contains(LogType::Warning, "LoadAsync does not load"));
 }
 
 TEST(DiskUtilTest, FullDiskCodes) {

@@ -113,6 +113,10 @@ TEST(StringNumberTest, TablesClampTheirIndices) {
         {"percentage top", StringNumber::PercentageToText(100.f), "100.00"},
         {"percentage below", StringNumber::PercentageToText(-3.f), "0.00"},
         {"minutes", StringNumber::SecondsToMinuteText(125), "2m 5s"},
+        {"under a minute", StringNumber::SecondsToMinuteText(59), "0m 59s"},
+        {"whole minutes", StringNumber::SecondsToMinuteText(120), "2m 0s"},
+        {"time with a leading zero", StringNumber::IntToTimeText(7), "07"},
+        {"time below", StringNumber::IntToTimeText(-1), "00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.expected) << c.name;

@@ -1,0 +1,134 @@
+// Cost of building the level catalogue at start-up from 2,000 levels:
+// - the game sheet: spreadsheet JSON text with 2,000 level rows (and 3 world rows) -> RSDAsset
+//   records -> SheetLevelRepository, and the worlds dealt from it (MapRepository);
+// - the remote level list: the same 2,000 levels as one line of space-separated records, spaces
+//   turned into line breaks as the context does -> RemoteLevelRepository.
+// Budget: 5 ms for reading a 2,000-row sheet.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "data/sheet/RSDAsset.h"
+#include "engine/core/Log.h"
+#include "game/levels/MapRepository.h"
+
+namespace {
+
+constexpr int kLevels = 2000;
+
+std::string SheetJson() {
+    std::string text = R"({"Levels": [)";
+    for (int k = 1; k <= kLevels; ++k)
+        text +=
+            fmt::format(R"({}{{"Id": "{}", "TemplateAddress": "L{}"}})", k > 1 ? "," : "", k, k);
+    text += R"(], "Maps": [)";
+    text += R"({"Id": "W1", "BackgroundKey": "Bg1", "StatueKey": "St1", "Capacity": 10},)";
+    text += R"({"Id": "W2", "BackgroundKey": "Bg2", "StatueKey": "St2", "Capacity": 20},)";
+    text += R"({"Id": "W3", "BackgroundKey": "Bg3", "StatueKey": "St3", "Capacity": 30}]})";
+    return text;
+}
+
+std::string RemoteText() {
+    std::string text = "Id,TemplateAddress";
+    for (int k = 1; k <= kLevels; ++k)
+        text += fmt::format(" {},L{}", k, k);
+    return text;
+}
+
+Rook::Sheet::RSDSheetDesc Desc(std::string name, std::string cls) {
+    Rook::Sheet::RSDSheetDesc d;
+    d.SheetName = std::move(name);
+    d.TargetClass = std::move(cls);
+    return d;
+}
+
+void BM_SheetToLevelRepository(benchmark::State& state) {
+    engine::Log::SetConsole(false);
+    const std::string json = SheetJson();
+    const bool withMaps = state.range(0) != 0;
+    for (auto _ : state) {
+        Rook::Sheet::RSDAsset asset;
+        asset.SetSheetDescriptions(
+            {Desc("Levels", "Game.SheetLevelData"), Desc("Maps", "Game.SheetMapConfig")});
+        asset.SetCachedJsonData(json);
+        asset.Init(nullptr, std::make_shared<Rook::Sheet::RSDSerializerDefaultMini>(
+                                std::make_shared<Rook::Sheet::RSDConverterAOT>()));
+        Game::SheetLevelRepository levels(asset.GetSheet<Game::SheetLevelData>());
+        if (levels.LevelNumber() != kLevels) {
+            state.SkipWithError("wrong level count");
+            break;
+        }
+        if (withMaps) {
+            Game::MapRepository maps(levels.GetAll(), asset.GetSheet<Game::SheetMapConfig>());
+            benchmark::DoNotOptimize(maps.MapNumber());
+        }
+        benchmark::DoNotOptimize(levels.First());
+    }
+    state.SetItemsProcessed(state.iterations() * kLevels);
+}
+BENCHMARK(BM_SheetToLevelRepository)
+    ->ArgName("withMaps")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// The two halves of the sheet path: the sheet reader alone, and the catalogue from its rows.
+void BM_SheetReadOnly(benchmark::State& state) {
+    engine::Log::SetConsole(false);
+    const std::string json = SheetJson();
+    for (auto _ : state) {
+        Rook::Sheet::RSDAsset asset;
+        asset.SetSheetDescriptions(
+            {Desc("Levels", "Game.SheetLevelData"), Desc("Maps", "Game.SheetMapConfig")});
+        asset.SetCachedJsonData(json);
+        asset.Init(nullptr, std::make_shared<Rook::Sheet::RSDSerializerDefaultMini>(
+                                std::make_shared<Rook::Sheet::RSDConverterAOT>()));
+        benchmark::DoNotOptimize(asset.GetSheet<Game::SheetLevelData>().size());
+    }
+    state.SetItemsProcessed(state.iterations() * kLevels);
+}
+BENCHMARK(BM_SheetReadOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_RowsToLevelRepository(benchmark::State& state) {
+    std::vector<std::shared_ptr<Game::SheetLevelData>> rows;
+    for (int k = 1; k <= kLevels; ++k) {
+        auto row = std::make_shared<Game::SheetLevelData>();
+        row->Id = std::to_string(k);
+        row->TemplateAddress = "L" + row->Id;
+        rows.push_back(row);
+    }
+    for (auto _ : state) {
+        Game::SheetLevelRepository levels(rows);
+        benchmark::DoNotOptimize(levels.First());
+    }
+    state.SetItemsProcessed(state.iterations() * kLevels);
+}
+BENCHMARK(BM_RowsToLevelRepository)->Unit(benchmark::kMicrosecond);
+
+void BM_TextToRemoteLevelRepository(benchmark::State& state) {
+    engine::Log::SetConsole(false);
+    const std::string remote = RemoteText();
+    for (auto _ : state) {
+        std::string text = remote;
+        for (auto& c : text) {
+            if (c == ' ')
+                c = '\n';
+        }
+        Game::RemoteLevelRepository levels(text);
+        if (levels.LevelNumber() != kLevels) {
+            state.SkipWithError("wrong level count");
+            break;
+        }
+        benchmark::DoNotOptimize(levels.First());
+    }
+    state.SetItemsProcessed(state.iterations() * kLevels);
+}
+BENCHMARK(BM_TextToRemoteLevelRepository)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
