@@ -1,12 +1,21 @@
-// The trickbox executable. For now it boots the engine headless and steps a short scripted run
-// of a sandbox scene, then prints a one-line summary.
+// The trickbox executable. Headless for now: it mounts the game's content and plays the
+// demonstration of the application framework: a persistent context over two scenes read from
+// content, changing from the first to the second behind a fade, a loading screen and the asset
+// preloader. It then prints a one-line summary with the frames each phase of the change took.
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/async/FrameWaits.h"
-#include "engine/async/Routine.h"
-#include "engine/async/Task.h"
+#include <fmt/format.h>
+
+#include "app/demo/DemoContext.h"
+#include "app/demo/DemoScenes.h"
+#include "app/demo/DemoUi.h"
+#include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,63 +24,64 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/host/CommandLine.h"
+#include "framework/scenes/LoadingScenes.h"
+#include "framework/scenes/SceneTransitions.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
-struct RunStats {
-    int updates = 0;
-    int routinesFinished = 0;
-    int tasksFinished = 0;
-};
-RunStats g_stats;
+constexpr const char* kFirstScene = "DemoFirst";
+constexpr const char* kSecondScene = "DemoSecond";
+// Frames the default run may take before the change counts as stuck.
+constexpr int kDefaultFrameLimit = 1200;
 
-class Spinner : public Behaviour {
-  public:
-    void Update() override {
-        transform().SetLocalEulerAngles(
-            {0.f, 0.f, transform().localEulerAngles().z + 90.f * Time::deltaTime()});
-        ++g_stats.updates;
+// The content folder: beside the working directory (make run), beside the executable's build
+// folder, or in the source tree the executable was built from.
+std::optional<fs::path> FindContentRoot() {
+    std::vector<fs::path> candidates{fs::current_path() / "content"};
+    std::error_code ec;
+    const auto exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        candidates.push_back(exe.parent_path().parent_path() / "content");
+    candidates.push_back(fs::path(__FILE__).parent_path().parent_path() / "content");
+    for (const auto& dir : candidates) {
+        if (fs::is_regular_file(dir / "catalog.json", ec))
+            return dir;
     }
-};
-
-class Blinker : public Behaviour {
-  public:
-    void Start() override { StartCoroutine(Blink()); }
-
-  private:
-    Routine Blink() {
-        for (int i = 0; i < 3; ++i) {
-            co_yield WaitForSeconds(0.25f);
-            gameObject().transform().SetLocalScale(i % 2 == 0 ? Vec3{1.2f, 1.2f, 1.f}
-                                                              : Vec3::one());
-        }
-        ++g_stats.routinesFinished;
-    }
-};
-
-Routine Countdown(int frames) {
-    for (int i = 0; i < frames; ++i)
-        co_yield nullptr;
-    ++g_stats.routinesFinished;
+    return std::nullopt;
 }
 
-Task<> Sequence() {
-    co_await NextFrame();
-    co_await Delay(500);
-    co_await WaitUntil([] { return Time::frameCount() >= 40; });
-    ++g_stats.tasksFinished;
+// Resident set size now and at its peak, in kibibytes, from /proc (none where it cannot be read).
+struct Memory {
+    std::optional<long> residentKiB;
+    std::optional<long> peakKiB;
+};
+Memory ReadMemory() {
+    Memory m;
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        long value = 0;
+        if (key == "VmRSS:" && in >> value)
+            m.residentKiB = value;
+        else if (key == "VmHWM:" && in >> value)
+            m.peakKiB = value;
+        in.ignore(4096, '\n');
+    }
+    return m;
 }
 
-void BuildSandbox(Scene&) {
-    auto root = GameObject::Create("Sandbox");
-    for (int i = 0; i < 3; ++i) {
-        auto child = GameObject::Create("Spinner" + std::to_string(i), &root->transform());
-        child->transform().SetLocalPosition({static_cast<float>(i) - 1.f, 0.f, 0.f});
-        child->AddComponent<Spinner>();
-    }
-    GameObject::Create("Blinker", &root->transform())->AddComponent<Blinker>();
+std::string Frames(const std::optional<std::int64_t>& frames) {
+    return frames ? std::to_string(*frames) : std::string("-");
+}
+
+// Loading screens and transitions still up (they remove themselves after a change).
+int TransientsLeft() {
+    return static_cast<int>(
+        GameObject::FindObjectsOfType<Rook::SceneManagement::BaseSceneTransition>(true).size() +
+        GameObject::FindObjectsOfType<Rook::SceneManagement::BaseLoadingScene>(true).size());
 }
 
 }  // namespace
@@ -89,6 +99,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    int errors = 0;  // outlives the engine, whose teardown may still log
     Engine engine;
     if (!opt.dataDir.empty())
         Application::SetPersistentDataPath(opt.dataDir);
@@ -96,22 +107,84 @@ int main(int argc, char** argv) {
     if (opt.seed)
         Random::InitState(*opt.seed);
 
-    SceneManager::RegisterScene("Sandbox", BuildSandbox);
-    SceneManager::LoadScene("Sandbox");
-    Timing::RunCoroutine(Countdown(30), "countdown");
-    Sequence().Forget();
+    const auto errorSink = Log::AddSink(
+        [&errors](const LogEntry& e) {
+            if (e.type == LogType::Error || e.type == LogType::Exception)
+                ++errors;
+        },
+        true);
 
-    const int frames = opt.frames > 0 ? opt.frames : 120;
-    engine.Step(frames, opt.dt);
-
-    int objects = 0;
-    for (GameObject* root : GameObject::AllRoots()) {
-        objects += 1 + static_cast<int>(root->GetComponentsInChildren<Transform>(true).size()) - 1;
+    const auto root = FindContentRoot();
+    if (!root) {
+        std::fputs("trickbox: no content folder with a catalog.json found\n", stderr);
+        return 1;
     }
-    std::printf(
-        "trickbox: headless run of %d frames (%.2f s game time): %d objects, %d updates, "
-        "%d routines and %d tasks finished\n",
-        frames, Time::time(), objects, g_stats.updates, g_stats.routinesFinished,
-        g_stats.tasksFinished);
+    if (!content::Mount(root->string()))
+        return 1;  // the catalogue's error is logged
+
+    SceneManager::LoadScene(kFirstScene);
+    Ref<Demo::DemoContext> context(Demo::DemoContext::Current());
+    if (!context) {
+        std::fprintf(stderr, "trickbox: the scene %s has no demo context\n", kFirstScene);
+        return 1;
+    }
+    if (opt.debug) {
+        context->SetTrace([](const std::string& what, std::int64_t frame) {
+            std::printf("trickbox: frame %lld: %s\n", static_cast<long long>(frame), what.c_str());
+        });
+    }
+
+    // Step the demonstration: a given number of frames, or until the change has finished and
+    // its loading screen and transitions have removed themselves.
+    const bool fixed = opt.frames > 0;
+    const int limit = fixed ? opt.frames : kDefaultFrameLimit;
+    int stepped = 0;
+    while (stepped < limit) {
+        engine.Step(opt.dt);
+        ++stepped;
+        if (stepped == 1 && opt.debug) {
+            std::puts("trickbox: first frame stepped");
+            std::fflush(stdout);
+        }
+        if (!fixed && context->ChangeFinished() && TransientsLeft() == 0)
+            break;
+    }
+
+    if (!context) {
+        std::fputs("trickbox: the demo context went away during the run\n", stderr);
+        return 1;
+    }
+    const auto phases = context->Phases();
+    const auto& progress = context->Progress();
+    std::string shown;
+    if (auto* memory = context->GetShortTermMemory()) {
+        if (auto visits = memory->RetrieveMemory<Demo::SceneVisits>()) {
+            for (const auto& scene : visits->scenes)
+                shown += (shown.empty() ? "" : ", ") + scene;
+        }
+    }
+    auto second = GameObject::FindObjectOfType<Demo::SecondScene>();
+    const bool finished = context->ChangeFinished();
+    const std::string change = finished ? fmt::format("changed in {} frames", Frames(phases.total))
+                                        : std::string("change not finished");
+    std::string line = fmt::format(
+        "trickbox: headless demo of {} frames ({:.2f} s): {} -> {} {} (exit transition {}, "
+        "scene load {}, fill {}, enter {}, enter transition {}); loading screen {} values "
+        "{:.2f} to {:.2f}; prop {}; scenes shown: {}; {} errors",
+        stepped, Time::time(), kFirstScene, kSecondScene, change, Frames(phases.exitTransition),
+        Frames(phases.sceneLoad), Frames(phases.fill), Frames(phases.enter),
+        Frames(phases.enterTransition), progress.size(), progress.empty() ? 0.f : progress.front(),
+        progress.empty() ? 0.f : progress.back(), second && second->Prop() ? "placed" : "missing",
+        shown.empty() ? "none" : shown, errors);
+    std::puts(line.c_str());
+    if (opt.debug) {
+        const auto memory = ReadMemory();
+        std::printf("trickbox: resident memory %ld KiB (peak %ld KiB)\n",
+                    memory.residentKiB.value_or(-1), memory.peakKiB.value_or(-1));
+    }
+    Log::RemoveSink(errorSink);
+    // A default run must show the whole change, cleanly.
+    if (!fixed && (!finished || errors > 0))
+        return 1;
     return 0;
 }

@@ -56,6 +56,7 @@ struct SceneState {
     Event<> unloadRequested;
     int loadFrames = 1;
     int unloadFrames = 1;
+    int loadHoldFrames = 0;
     int nextBuildIndex = 0;
 };
 
@@ -134,6 +135,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     auto op = std::make_shared<AsyncOperation>();
     op->sceneName_ = std::string(name);
     op->mode_ = mode;
+    op->holdFramesLeft_ = S().loadHoldFrames;
     op->framesTotal_ = std::max(1, S().loadFrames);
     op->framesLeft_ = op->framesTotal_;
     S().operations.push_back(op);
@@ -171,6 +173,9 @@ void SceneManager::SetLoadFrames(int frames) {
 }
 void SceneManager::SetUnloadFrames(int frames) {
     S().unloadFrames = std::max(1, frames);
+}
+void SceneManager::SetLoadHoldFrames(int frames) {
+    S().loadHoldFrames = std::max(0, frames);
 }
 
 void SceneManager::Activate(AsyncOperation& op) {
@@ -214,6 +219,10 @@ void SceneManager::AdvanceOperations() {
     for (auto& op : ops) {
         if (op->done_)
             continue;
+        if (op->holdFramesLeft_ > 0) {
+            op->holdFramesLeft_ -= 1;
+            continue;
+        }
         if (op->framesLeft_ > 0) {
             op->framesLeft_ -= 1;
             float done = static_cast<float>(op->framesTotal_ - op->framesLeft_) /
@@ -256,6 +265,7 @@ void SceneManager::Reset() {
     s.unloadRequested.RemoveAll();
     s.loadFrames = 1;
     s.unloadFrames = 1;
+    s.loadHoldFrames = 0;
     s.nextBuildIndex = 0;
 }
 

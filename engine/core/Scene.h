@@ -58,6 +58,7 @@ class AsyncOperation {
     float progress_ = 0.f;
     bool done_ = false;
     bool allowSceneActivation_ = true;
+    int holdFramesLeft_ = 0;  // frames at progress 0 before the load starts to progress
     int framesLeft_ = 0;
     int framesTotal_ = 1;
     std::string sceneName_;  // empty for an unload of unused assets
@@ -80,10 +81,10 @@ class SceneManager {
     // Objects kept across loads live here.
     static Scene& persistentScene();
 
-    // Starts a load; none (with a logged error) for an unknown name. Progress reaches 0.9 over the
-    // scripted number of frames and holds there while allowSceneActivation is false; activation
-    // (Single mode) destroys the old scenes' objects, builds the new scene, makes it active,
-    // raises sceneLoaded, then sets done.
+    // Starts a load; none (with a logged error) for an unknown name. Progress stays at 0 for the
+    // scripted hold frames, then reaches 0.9 over the scripted number of frames and holds there
+    // while allowSceneActivation is false; activation (Single mode) destroys the old scenes'
+    // objects, builds the new scene, makes it active, raises sceneLoaded, then sets done.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(
         std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads at once (engine use and first scene).
@@ -98,6 +99,9 @@ class SceneManager {
     // Scripted frame counts for tests (at least 1).
     static void SetLoadFrames(int frames);
     static void SetUnloadFrames(int frames);
+    // Frames a scene load started later stays at progress 0 before it starts to progress over
+    // its load frames (tests; 0 by default, negative counts as 0).
+    static void SetLoadHoldFrames(int frames);
 
     // Engine use.
     static void AdvanceOperations();

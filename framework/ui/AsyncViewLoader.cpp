@@ -19,10 +19,17 @@ engine::Task<> AsyncViewLoader::LoadRoutine() {
 }
 
 void AsyncViewLoader::OnViewLoaded(const engine::AssetHandle<engine::ObjectTemplate>& handle) {
+    if (destroyed() || gameObjectOrNull() == nullptr) {
+        // Nobody is left to hold the load or to parent a view under.
+        auto held = handle;
+        if (held.IsValid())
+            engine::Addressables::Release(held);
+        return;
+    }
     engine::Ref<engine::GameObject> spawned;
     if (handle.Status() == engine::AsyncOperationStatus::Succeeded && handle.Result()) {
         isLoaded_ = true;
-        handle_ = handle;
+        handles_.push_back(handle);
         auto templ = handle.Result();
         auto pools = Rook::Services::ServiceLocator::GetService<Rook::Pools::IPoolService>();
         if (pools && !templ->empty())
@@ -49,7 +56,10 @@ void AsyncViewLoader::Unload() {
     if (!isLoaded_)
         return;
     isLoaded_ = false;
-    engine::Addressables::Release(handle_);
+    auto handles = std::move(handles_);
+    handles_.clear();
+    for (auto& handle : handles)
+        engine::Addressables::Release(handle);
 }
 
 }  // namespace Rook::UI

@@ -1,8 +1,11 @@
 #pragma once
 // AsyncViewLoader: loads an object template by catalogue address through the addressable asset
 // system, spawns it through the pool service and stretches it over this component's rectangle.
+// Every successful load is held until Unload gives it back; a loader destroyed while loading
+// gives its load back at once and spawns nothing.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/content/Addressables.h"
@@ -20,6 +23,7 @@ class AsyncViewLoader : public engine::Behaviour {
     bool IsLoaded() const { return isLoaded_; }
     void SetLoadAction(LoadAction action) { OnLoadCompleted = std::move(action); }
     void Load();
+    // Gives back every load this loader holds; the spawned views stay where they are.
     void Unload();
     // Stretches `viewTrans` over `root`: parented with SetParentUI, offsets 0, centred pivot,
     // anchors over the whole parent. The sibling order is left as it is.
@@ -33,7 +37,7 @@ class AsyncViewLoader : public engine::Behaviour {
     engine::Task<> LoadRoutine();
     void OnViewLoaded(const engine::AssetHandle<engine::ObjectTemplate>& handle);
 
-    engine::AssetHandle<engine::ObjectTemplate> handle_;
+    std::vector<engine::AssetHandle<engine::ObjectTemplate>> handles_;
     bool isLoaded_ = false;
 
     TB_REFLECT(AsyncViewLoader, "Rook.UI", engine::Behaviour) {

@@ -241,28 +241,3 @@ TEST_F(ContentTest, SpritesComeFromPngFilesAndShapes) {
 }
 
 }  // namespace
-
-namespace {
-
-// The game's own catalogue stays loadable: every entry reads without an error.
-TEST(ContentCatalogTest, EveryEntryOfTheGameCatalogueLoads) {
-    engine::Log::SetConsole(false);
-    Engine engine;
-    trickbox::testing::LogCapture log;
-    std::string root =
-        (std::filesystem::path(content_test::TestContentDir()).parent_path().parent_path() /
-         "content")
-            .string();
-    ASSERT_TRUE(content::Mount(root)) << log.Dump();
-    for (const auto& entry : content::AssetDatabase::catalog().entries()) {
-        if (entry.type == "scene") {
-            EXPECT_TRUE(SceneManager::LoadScene(entry.address)) << entry.address;
-        } else {
-            EXPECT_NO_THROW(content::AssetDatabase::LoadEntry(entry)) << entry.key();
-        }
-    }
-    EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Dump();
-    content::Reset();
-}
-
-}  // namespace

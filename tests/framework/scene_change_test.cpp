@@ -1,6 +1,6 @@
 // The application context and the scene change, frame by frame: the loading-screen values, the
 // transitions, the new controller's set-up, reloads, refused requests, the first-scene entry,
-// duplicate contexts and focus before initialisation.
+// duplicate contexts, focus before initialisation and the context's reset.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "framework/messaging/Messenger.h"
 #include "framework/pooling/IPoolService.h"
 #include "framework/scenes/BaseContext.h"
 #include "framework/scenes/BaseSceneController.h"
@@ -50,6 +51,11 @@ class SceneA : public BaseSceneController {
         BaseSceneController::Exit(reload);
     }
     void Focus() override { Note("focus A"); }
+    void Execute() override {
+        ++executed;
+        BaseSceneController::Execute();
+    }
+    int executed = 0;
     TB_REFLECT(SceneA, "Tests.Scenes", BaseSceneController) {}
 };
 
@@ -127,7 +133,8 @@ class Pools : public Rook::Pools::IPoolService {
         if (instance)
             engine::Object::Destroy(instance.get());
     }
-    void Reset() override {}
+    void Reset() override { ++resets; }
+    int resets = 0;
 };
 
 class SceneChangeTest : public trickbox::testing::FrameworkTest {
@@ -135,8 +142,8 @@ class SceneChangeTest : public trickbox::testing::FrameworkTest {
     void SetUp() override {
         FrameworkTest::SetUp();
         g_record = &record;
-        Rook::Services::ServiceLocator::Register<Rook::Pools::IPoolService>(
-            std::make_shared<Pools>());
+        pools = std::make_shared<Pools>();
+        Rook::Services::ServiceLocator::Register<Rook::Pools::IPoolService>(pools);
         loadingTemplate = Template<Loading>("Loading");
         exitTemplate = Template<Timed>("Exit");
         SceneManager::RegisterScene("A", [this](engine::Scene&) {
@@ -183,6 +190,7 @@ class SceneChangeTest : public trickbox::testing::FrameworkTest {
     int Frame() const { return static_cast<int>(engine::Time::frameCount()); }
 
     Record record;
+    std::shared_ptr<Pools> pools;
     Ref<Context> context;
     Ref<SceneB> controllerB;
     bool bRequests = false;
@@ -245,14 +253,18 @@ TEST_P(FillTest, ALoadAtNinetyPercentAtOnceGivesOneHalfThenFillsInOneSecond) {
 }
 INSTANTIATE_TEST_SUITE_P(FramesPerSecond, FillTest, ::testing::Values(30.f, 60.f));
 
-TEST_F(SceneChangeTest, AnUnprogressedLoadReportsNearFivePercentFirst) {
-    SceneManager::SetLoadFrames(1000);
+TEST_F(SceneChangeTest, AnUnprogressedLoadReportsFivePercentFirst) {
+    // The load holds at 0 for two frames, then rises over ten.
+    SceneManager::SetLoadHoldFrames(2);
+    SceneManager::SetLoadFrames(10);
     Boot();
     context->LoadSceneAsync<SceneB>();
-    Step(3);
-    ASSERT_FALSE(record.progress.empty());
-    EXPECT_NEAR(record.progress[0], 0.05f, 1e-3f);
-    EXPECT_LT(record.progress[0], record.progress[1]);
+    Step(4);
+    ASSERT_GE(record.progress.size(), 4u) << ::testing::PrintToString(record.progress);
+    EXPECT_EQ(record.progress[0], 0.05f);
+    EXPECT_EQ(record.progress[1], 0.05f);
+    EXPECT_FLOAT_EQ(record.progress[2], (0.09f + 0.1f) * 0.5f);
+    EXPECT_LT(record.progress[2], record.progress[3]);
 }
 
 TEST_F(SceneChangeTest, WithPreloaderRequestsTheFillFollowsTheLoadedShare) {
@@ -316,6 +328,53 @@ TEST_F(SceneChangeTest, FocusBeforeInitialisationReachesNothing) {
     context->SetIsInitialized(true);
     context->OnApplicationFocus(true);
     EXPECT_EQ(record.events.size(), 2u);
+}
+
+engine::Routine Forever() {
+    while (true)
+        co_yield nullptr;
+}
+
+TEST_F(SceneChangeTest, ResetStopsGlobalRoutinesResetsPoolsAndClearsTheMessengerAtTheFrameEnd) {
+    using Rook::EventSystem::Callback;
+    using Rook::EventSystem::Messenger;
+    Boot();
+    auto* a = dynamic_cast<SceneA*>(context->CurrentSceneController());
+    ASSERT_NE(a, nullptr);
+    Ref<SceneA> aRef(a);
+    Step();
+    ASSERT_EQ(a->executed, 1);
+    auto routine = engine::Timing::RunCoroutine(Forever());
+    int heard = 0;
+    Messenger::AddListener("scene", Callback<>([&heard] { ++heard; }));
+    Messenger::AddListener("kept", Callback<>([&heard] { ++heard; }), true);
+
+    context->Reset();
+    context->Reset();  // a second reset replaces the pending clean-up
+    EXPECT_FALSE(routine.IsValid());
+    EXPECT_EQ(pools->resets, 2);
+    EXPECT_FALSE(context->IsInitialized());
+    // The messenger keeps its listeners until the end of the frame, then loses both tables.
+    Messenger::Broadcast("scene");
+    Messenger::Broadcast("kept");
+    EXPECT_EQ(heard, 2);
+    Step();
+    Messenger::Broadcast("scene");
+    Messenger::Broadcast("kept");
+    EXPECT_EQ(heard, 2);
+    // Frames no longer reach the scene, which stays as it was.
+    EXPECT_EQ(a->executed, 1);
+    EXPECT_EQ(context->CurrentSceneController(), a);
+    EXPECT_EQ(log_->Count(LogType::Error), 0u) << log_->Dump();
+
+    // A scene-loaded event outside a change enters the starting scene again.
+    record.events.clear();
+    SceneManager::LoadScene("A");
+    const auto f = std::to_string(Frame());
+    EXPECT_EQ(record.events,
+              (std::vector<std::string>{f + ":enter A", f + ":transition start", f + ":loaded"}));
+    EXPECT_FALSE(aRef);
+    EXPECT_NE(context->CurrentSceneController(), nullptr);
 }
 
 }  // namespace SceneChangeTests

@@ -1,0 +1,133 @@
+// Start-up of the trickbox executable, measured from outside: the time from spawning the
+// process to the "first frame stepped" line it prints with --debug (content mounted, the first
+// scene loaded and entered, one frame stepped), and the memory the whole demonstration run
+// leaves resident ("resident memory" line at its end) and peaks at (the kernel's count).
+// The executable is the trickbox binary built beside this benchmark.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string TrickboxPath() {
+    std::error_code ec;
+    const auto self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : (self.parent_path() / "trickbox").string();
+}
+
+struct Run {
+    bool ok = false;
+    std::string error;
+    double firstFrameSeconds = 0;
+    long residentKiB = -1;  // as the run reports at its end
+    long peakKiB = -1;      // the kernel's peak resident set of the child
+};
+
+// Spawns the executable with --debug, reads its output through a pipe and waits for it.
+Run SpawnOnce(const std::string& exe) {
+    Run run;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        run.error = "pipe failed";
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::string arg0 = exe;
+    std::string debug = "--debug";
+    std::string headless = "--headless";
+    char* argv[] = {arg0.data(), debug.data(), headless.data(), nullptr};
+
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        run.error = "cannot start " + exe;
+        return run;
+    }
+
+    std::FILE* out = ::fdopen(fds[0], "r");
+    char line[1024];
+    bool sawFirstFrame = false;
+    while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) {
+        const std::string text(line);
+        if (!sawFirstFrame && text.rfind("trickbox: first frame stepped", 0) == 0) {
+            sawFirstFrame = true;
+            run.firstFrameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        long resident = 0;
+        long peak = 0;
+        if (std::sscanf(line, "trickbox: resident memory %ld KiB (peak %ld KiB)", &resident,
+                        &peak) == 2)
+            run.residentKiB = resident;
+    }
+    if (out != nullptr)
+        std::fclose(out);
+    else
+        ::close(fds[0]);
+
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) {
+        run.error = "wait failed";
+        return run;
+    }
+    run.peakKiB = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        run.error = "trickbox did not exit 0";
+        return run;
+    }
+    if (!sawFirstFrame) {
+        run.error = "trickbox printed no first-frame line";
+        return run;
+    }
+    run.ok = true;
+    return run;
+}
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    const std::string exe = TrickboxPath();
+    if (exe.empty() || ::access(exe.c_str(), X_OK) != 0) {
+        state.SkipWithError("the trickbox executable is not built beside this benchmark");
+        return;
+    }
+    long resident = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        const Run run = SpawnOnce(exe);
+        if (!run.ok) {
+            state.SkipWithError(run.error.c_str());
+            return;
+        }
+        state.SetIterationTime(run.firstFrameSeconds);
+        resident = std::max(resident, run.residentKiB);
+        peak = std::max(peak, run.peakKiB);
+    }
+    state.counters["resident_after_demo_MiB"] = static_cast<double>(resident) / 1024.0;
+    state.counters["peak_resident_MiB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
