@@ -167,6 +167,10 @@ int FaultyFileLayer::Rename(const std::string& from, const std::string& to, bool
     TB_FAULTY_CALL(FileOp::Rename, from, inner_->Rename(from, to, replace));
 }
 
+int FaultyFileLayer::Link(const std::string& from, const std::string& to) {
+    TB_FAULTY_CALL(FileOp::Link, from, inner_->Link(from, to));
+}
+
 int FaultyFileLayer::OpenRead(const std::string& path, FileHandle& handle) {
     TB_FAULTY_CALL(FileOp::OpenRead, path, Opened(inner_->OpenRead(path, handle), handle, path));
 }

@@ -3,8 +3,12 @@
 //
 //   auto faults = std::make_shared<FaultyFileLayer>();
 //   storage::ScopedFileLayer use(faults);
-//   faults->Add({.op = FileOp::Write, .during = StorageOp::Copy, .error = ENOSPC});
+//   faults->Add({.op = FileOp::Link, .during = StorageOp::Copy, .error = ENOSPC});
 //   storage::Storage::Copy("Save0", "Save0-Recovery");   // throws: disk full, nothing left behind
+//
+// A copy first links the item to its new name; a link fault with EXDEV (or another error that
+// says the folder cannot link) sends it down the copy-by-writing path, whose reads and writes
+// can then be failed in turn.
 //
 // A fault matches calls of its file operation, optionally only within one kind of storage
 // operation and only for given identifiers. Counting starts when the fault is added: the nth
@@ -49,7 +53,7 @@ class FaultyFileLayer final : public FileLayer {
         StorageOp during;
         std::string item;
         std::string target;
-        std::string path;  // the file or folder (a rename: its source; reads, writes: the file)
+        std::string path;  // the file or folder (rename, link: the source; read, write: the file)
         int result;        // 0 or the error number returned
     };
 
@@ -76,6 +80,7 @@ class FaultyFileLayer final : public FileLayer {
     int Sync(FileHandle handle) override;
     int Close(FileHandle handle) override;
     int Rename(const std::string& from, const std::string& to, bool replace) override;
+    int Link(const std::string& from, const std::string& to) override;
     int OpenRead(const std::string& path, FileHandle& handle) override;
     int Read(FileHandle handle, char* data, std::size_t size, std::size_t& got) override;
     int Remove(const std::string& path) override;

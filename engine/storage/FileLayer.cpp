@@ -26,6 +26,8 @@ const char* ToString(FileOp op) {
             return "close";
         case FileOp::Rename:
             return "rename";
+        case FileOp::Link:
+            return "link";
         case FileOp::OpenRead:
             return "open-read";
         case FileOp::Read:
@@ -163,6 +165,13 @@ class PosixFileLayer final : public FileLayer {
             return u;
         }
         return 0;
+    }
+
+    int Link(const std::string& from, const std::string& to) override {
+        // A symbolic link at `from` is followed, as reading the item would.
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        return Errno();
     }
 
     int OpenRead(const std::string& path, FileHandle& handle) override {

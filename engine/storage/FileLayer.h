@@ -6,6 +6,7 @@
 // built by the storage. The storage tells the layer which of its own operations the following
 // calls belong to (BeginOperation / EndOperation), so that faults can be aimed at, say, "the
 // write of a copy".
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@ enum class FileOp : std::uint8_t {
     Sync,  // flush to the device (fsync)
     Close,
     Rename,  // within one folder, replacing the target or not
+    Link,    // a second name for a file in the same folder, never onto an existing one
     OpenRead,
     Read,
     Remove,
@@ -82,6 +84,16 @@ class FileLayer {
     // Renames `from` to `to` in one step. With `replace` an existing `to` is replaced; without
     // it EEXIST is returned and nothing changes.
     virtual int Rename(const std::string& from, const std::string& to, bool replace) = 0;
+    // Gives the file `from` the second name `to` in the same folder in one step (a hard link):
+    // both names then stand for the same file. EEXIST when `to` exists; nothing changes on any
+    // failure. A layer or file system that cannot do it returns ENOTSUP (or EXDEV, EPERM,
+    // EMLINK, ENOSYS), and the storage copies the bytes instead; this default says just that,
+    // so a layer written before links existed still works, at the cost of a full copy.
+    virtual int Link(const std::string& from, const std::string& to) {
+        (void)from;
+        (void)to;
+        return ENOTSUP;
+    }
     virtual int OpenRead(const std::string& path, FileHandle& handle) = 0;
     // Reads up to `size` bytes; `got` is 0 at the end of the file.
     virtual int Read(FileHandle handle, char* data, std::size_t size, std::size_t& got) = 0;

@@ -129,6 +129,13 @@ bool IsMissing(int errorNumber) {
     return errorNumber == ENOENT || errorNumber == ENOTDIR;
 }
 
+// Errors of a link that say the folder or file cannot take another name (another device, a
+// file system without hard links, too many links): a copy by writing still works there.
+bool CannotLink(int errorNumber) {
+    return errorNumber == EXDEV || errorNumber == EPERM || errorNumber == ENOTSUP ||
+           errorNumber == EOPNOTSUPP || errorNumber == EMLINK || errorNumber == ENOSYS;
+}
+
 std::string TempPath(const std::string& folder) {
     return fmt::format("{}/{}{}-{}", folder, kTempPrefix, static_cast<long>(::getpid()),
                        g_tempCounter.fetch_add(1, std::memory_order_relaxed));
@@ -681,6 +688,21 @@ void Storage::Copy(std::string_view from, std::string_view to, const Settings& s
     std::string folder = FolderOf(settings);
     std::string fromPath = folder + "/" + std::string(from);
     std::string toPath = folder + "/" + std::string(to);
+    // No item is ever changed in place (every write is a new file renamed over the item), so a
+    // second name for the item's file is a copy that stays as it was taken. The link is one step
+    // that refuses an existing target and needs no data written and no flush: the content was
+    // flushed when it was written, and after a power cut the new name is either there, naming
+    // that content, or not there at all.
+    int linked = layer->Link(fromPath, toPath);
+    if (linked == 0 || IsMissing(linked))
+        return;
+    if (linked == EEXIST)
+        Throw(EEXIST, FileOp::Link, fromPath, scope.info(),
+              fmt::format("item {} already exists", Quoted(to)));
+    if (!CannotLink(linked))
+        Throw(linked, FileOp::Link, fromPath, scope.info());
+
+    // The folder cannot link: copy the bytes into a new file, written like a save.
     bool missing = false;
     std::string bytes = ReadItem(*layer, scope.info(), fromPath, missing);
     if (missing)

@@ -23,9 +23,11 @@
 //
 // Atomicity. Save, Copy and Move never leave a partial item: content goes to a new temporary
 // file in the same folder ('.tmp-<pid>-<n>', hidden from List), is written, flushed to the device
-// (fsync) and checked for its full length, and only then renamed over (Save) or onto (Copy) the
-// item; on any failure the temporary file is removed and the item is as it was. Move is one
-// rename.
+// (fsync) and checked for its full length, and only then renamed over the item (Save); on any
+// failure the temporary file is removed and the item is as it was. So an item's file is never
+// changed once written, and Copy gives it a second name (a hard link: one step, no write, no
+// fsync); where the folder cannot link, Copy writes a new file like a save and renames it onto
+// the target. Move is one rename.
 //
 // Missing items: Delete, Copy and Move of an item that does not exist do nothing; Load of one
 // throws IOException with result::kFileNotFound. Copy and Move never replace an existing target:

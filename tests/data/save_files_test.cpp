@@ -120,7 +120,10 @@ class SaveFilesTest : public trickbox::testing::EngineTest {
         engine::Application::Reset();
         EngineTest::TearDown();
     }
+    // Plants an item as a new file, as the storage writes them: an item that a copy shares with
+    // another name (a hard link) is replaced, never changed in place.
     void Put(const std::string& name, const std::string& bytes) const {
+        fs::remove(folder_ + "/" + name);
         std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
     }
     // Every item with its bytes (temporary files included).
@@ -160,28 +163,76 @@ class SaveFilesTest : public trickbox::testing::EngineTest {
 
 // Save under faults: (what fails, code) -> what is left on disk and what is logged.
 TEST_F(SaveFilesTest, SaveUnderFaultsKeepsTheLastGoodContent) {
+    // A copy is a link; "by writing" rows refuse the link first (EXDEV, a folder that cannot
+    // link), so that the copy is written like a save and its write fails instead.
+    const auto crossDevice = [](const char* target) {
+        return F(FileOp::Link, StorageOp::Copy, "", target, EXDEV);
+    };
     const struct {
         const char* name;
-        Fault fault;
+        std::vector<Fault> faults;
         int mainAfter;      // coins in Save0 after the save
         bool recoveryLeft;  // Save0-Recovery still there
         const char* logged;
     } cases[] = {
         {"recovery copy, disk full",
-         F(FileOp::Write, StorageOp::Copy, "", "Save0-Recovery", ENOSPC), 9, false,
+         {F(FileOp::Link, StorageOp::Copy, "", "Save0-Recovery", ENOSPC)},
+         9,
+         false,
          "Cannot create recovery data because of full disk. Please clean up storage!"},
-        {"recovery copy, quota", F(FileOp::Write, StorageOp::Copy, "", "Save0-Recovery", EDQUOT), 9,
-         false, "Cannot create recovery data because of full disk. Please clean up storage!"},
-        {"recovery copy, other", F(FileOp::Sync, StorageOp::Copy, "", "Save0-Recovery", EIO), 9,
-         false, "Cannot create recovery data. Please contact us for support!"},
+        {"recovery copy, quota",
+         {F(FileOp::Link, StorageOp::Copy, "", "Save0-Recovery", EDQUOT)},
+         9,
+         false,
+         "Cannot create recovery data because of full disk. Please clean up storage!"},
+        {"recovery copy, other",
+         {F(FileOp::Link, StorageOp::Copy, "", "Save0-Recovery", EIO)},
+         9,
+         false,
+         "Cannot create recovery data. Please contact us for support!"},
+        {"recovery copy by writing, disk full",
+         {crossDevice("Save0-Recovery"),
+          F(FileOp::Write, StorageOp::Copy, "", "Save0-Recovery", ENOSPC)},
+         9,
+         false,
+         "Cannot create recovery data because of full disk. Please clean up storage!"},
+        {"recovery copy by writing, quota",
+         {crossDevice("Save0-Recovery"),
+          F(FileOp::Write, StorageOp::Copy, "", "Save0-Recovery", EDQUOT)},
+         9,
+         false,
+         "Cannot create recovery data because of full disk. Please clean up storage!"},
+        {"recovery copy by writing, other",
+         {crossDevice("Save0-Recovery"),
+          F(FileOp::Sync, StorageOp::Copy, "", "Save0-Recovery", EIO)},
+         9,
+         false,
+         "Cannot create recovery data. Please contact us for support!"},
         {"backup copy before the write",
-         F(FileOp::Write, StorageOp::Copy, "", "Save0-backup", ENOSPC), 3, true,
+         {F(FileOp::Link, StorageOp::Copy, "", "Save0-backup", ENOSPC)},
+         3,
+         true,
          "Failed to save game version 0"},
-        {"the write, disk full", F(FileOp::Write, StorageOp::Save, "Save0", "", ENOSPC), 3, true,
+        {"backup copy by writing before the write",
+         {crossDevice("Save0-backup"),
+          F(FileOp::Write, StorageOp::Copy, "", "Save0-backup", ENOSPC)},
+         3,
+         true,
          "Failed to save game version 0"},
-        {"the write, cut short", F(FileOp::Write, StorageOp::Save, "Save0", "", ENOSPC, 4), 3, true,
+        {"the write, disk full",
+         {F(FileOp::Write, StorageOp::Save, "Save0", "", ENOSPC)},
+         3,
+         true,
          "Failed to save game version 0"},
-        {"the rename into place", F(FileOp::Rename, StorageOp::Save, "Save0", "", EIO), 3, true,
+        {"the write, cut short",
+         {F(FileOp::Write, StorageOp::Save, "Save0", "", ENOSPC, 4)},
+         3,
+         true,
+         "Failed to save game version 0"},
+        {"the rename into place",
+         {F(FileOp::Rename, StorageOp::Save, "Save0", "", EIO)},
+         3,
+         true,
          "Failed to save game version 0"},
     };
     for (const auto& c : cases) {
@@ -195,7 +246,8 @@ TEST_F(SaveFilesTest, SaveUnderFaultsKeepsTheLastGoodContent) {
                                     std::make_shared<Loader<0>>(&game_));
         game_.coins = 9;
         faults_->ClearFaults();
-        faults_->Add(c.fault);
+        for (const auto& f : c.faults)
+            faults_->Add(f);
         manager.Save();
         faults_->ClearFaults();
         EXPECT_EQ(StoredCoins("Save0"), c.mainAfter);
@@ -418,7 +470,7 @@ TEST_F(SaveFilesTest, LoadRoutineOnAHolderAlwaysCallsBack) {
         {"loads", false, std::nullopt, 7, {}},
         {"the recovery copy fails on a full disk",
          false,
-         F(FileOp::Write, StorageOp::Copy, "", "Save0", ENOSPC),
+         F(FileOp::Link, StorageOp::Copy, "", "Save0", ENOSPC),
          0,
          {{LogType::Exception, ""}}},
         {"a failure with an inner failure",

@@ -1,6 +1,7 @@
 // The save-game storage under injected file faults: whatever step fails, a save, copy or move
 // leaves the items exactly as they were and no temporary file behind, and the failure arrives as
-// an IOException with the right code (full disk included).
+// an IOException with the right code (full disk included). A copy is a hard link; where the
+// folder cannot link it is written like a save, and both paths are failed step by step.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -82,6 +83,8 @@ struct WriteCase {
     std::uint32_t code;
     int errorNumber;
     const char* step;  // the file operation named in the trace
+    // A copy only: the link is refused first (EXDEV), so the copy is written like a save.
+    bool copyByWriting = false;
 };
 
 class StorageWriteFaults : public StorageFaults, public ::testing::WithParamInterface<WriteCase> {};
@@ -92,6 +95,13 @@ TEST_P(StorageWriteFaults, LeaveTheItemsAsTheyWereAndReportTheCode) {
     if (c.op == StorageOp::Move)
         PutRaw("Save0-new", kNew);
     const auto before = Files();
+    if (c.copyByWriting) {
+        Fault crossDevice;
+        crossDevice.op = FileOp::Link;
+        crossDevice.during = StorageOp::Copy;
+        crossDevice.error = EXDEV;
+        faults_->Add(crossDevice);
+    }
     faults_->Add(c.fault);
 
     std::optional<st::IOException> caught;
@@ -114,7 +124,7 @@ TEST_P(StorageWriteFaults, LeaveTheItemsAsTheyWereAndReportTheCode) {
         caught = e;
     }
     ASSERT_TRUE(caught.has_value()) << "no failure; calls: " << faults_->calls().size();
-    EXPECT_EQ(faults_->injected(), 1u);
+    EXPECT_EQ(faults_->injected(), c.copyByWriting ? 2u : 1u);
     EXPECT_EQ(caught->code(), c.code) << caught->message();
     EXPECT_EQ(caught->errorNumber(), c.errorNumber);
     EXPECT_EQ(caught->diskFull(),
@@ -203,25 +213,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "write"},
         WriteCase{"NewItemRenameFails", StorageOp::None, At(FileOp::Rename, EIO), r::kDeviceError,
                   EIO, "rename"},
-        // Copying: the copy is all there or not there at all.
+        // Copying by a link: the new name is there or not there at all, and an error that is
+        // not about linking as such (a full disk) is reported, not worked around by writing.
+        WriteCase{"CopyLinkFullDisk", StorageOp::Copy, At(FileOp::Link, ENOSPC), r::kDiskFull,
+                  ENOSPC, "link"},
+        WriteCase{"CopyLinkQuota", StorageOp::Copy, At(FileOp::Link, EDQUOT), r::kHandleDiskFull,
+                  EDQUOT, "link"},
+        WriteCase{"CopyLinkRefused", StorageOp::Copy, At(FileOp::Link, EACCES), r::kAccessDenied,
+                  EACCES, "link"},
+        WriteCase{"CopyLinkDeviceError", StorageOp::Copy, At(FileOp::Link, EIO), r::kDeviceError,
+                  EIO, "link"},
+        // Copying by writing, where the folder cannot link: the copy is all there or not at all.
         WriteCase{"CopyReadFails", StorageOp::Copy, At(FileOp::Read, EIO), r::kDeviceError, EIO,
-                  "read"},
+                  "read", true},
         WriteCase{"CopyOpenSourceRefused", StorageOp::Copy, At(FileOp::OpenRead, EACCES),
-                  r::kAccessDenied, EACCES, "open-read"},
+                  r::kAccessDenied, EACCES, "open-read", true},
         WriteCase{"CopyTargetCheckFails", StorageOp::Copy, At(FileOp::Stat, EACCES),
-                  r::kAccessDenied, EACCES, "stat"},
+                  r::kAccessDenied, EACCES, "stat", true},
         WriteCase{"CopyWriteFullDisk", StorageOp::Copy, At(FileOp::Write, ENOSPC), r::kDiskFull,
-                  ENOSPC, "write"},
+                  ENOSPC, "write", true},
         WriteCase{"CopyWriteQuota", StorageOp::Copy, At(FileOp::Write, EDQUOT), r::kHandleDiskFull,
-                  EDQUOT, "write"},
+                  EDQUOT, "write", true},
         WriteCase{"CopyTruncated", StorageOp::Copy, Truncated(3, false), r::kDiskFull, ENOSPC,
-                  "write"},
+                  "write", true},
         WriteCase{"CopySilentlyTruncated", StorageOp::Copy, Truncated(3, true), r::kDeviceError,
-                  EIO, "stat"},
+                  EIO, "stat", true},
         WriteCase{"CopySyncFails", StorageOp::Copy, At(FileOp::Sync, EIO), r::kDeviceError, EIO,
-                  "sync"},
+                  "sync", true},
         WriteCase{"CopyRenameFails", StorageOp::Copy, At(FileOp::Rename, ENOSPC), r::kDiskFull,
-                  ENOSPC, "rename"},
+                  ENOSPC, "rename", true},
         // Moving: one rename, which either happens or does not.
         WriteCase{"MoveSourceCheckFails", StorageOp::Move, At(FileOp::Stat, EIO), r::kDeviceError,
                   EIO, "stat"},
@@ -252,6 +272,71 @@ TEST_F(StorageFaults, ASaveWritesOnlyTheTemporaryFileAndSyncsItBeforeTheRename) 
     EXPECT_EQ(fs::path(temp).parent_path(), fs::path(settings_.folder));
     EXPECT_EQ(fs::path(temp).filename().string().rfind(".tmp-", 0), 0u);
     EXPECT_EQ(Storage::LoadText("Save0", settings_), kNew);
+}
+
+TEST_F(StorageFaults, ACopyIsASecondNameThatStaysAsItWasTaken) {
+    PutRaw("Save0", kGood);
+    const std::string item = settings_.folder + "/Save0";
+    const std::string copy = settings_.folder + "/Save0-Recovery";
+    Storage::Copy("Save0", "Save0-Recovery", settings_);
+    // One link: no data written, nothing flushed.
+    ASSERT_EQ(faults_->calls().size(), 1u);
+    const auto call = faults_->calls().front();
+    EXPECT_EQ(call.op, FileOp::Link);
+    EXPECT_EQ(call.path, item);
+    EXPECT_EQ(call.result, 0);
+    EXPECT_TRUE(fs::equivalent(item, copy));
+    EXPECT_EQ(Storage::LoadText("Save0-Recovery", settings_), kGood);
+
+    // Saving over the item gives it a new file; the copy keeps the old content.
+    Storage::SaveText("Save0", kNew, settings_);
+    EXPECT_FALSE(fs::equivalent(item, copy));
+    EXPECT_EQ(Storage::LoadText("Save0", settings_), kNew);
+    EXPECT_EQ(Storage::LoadText("Save0-Recovery", settings_), kGood);
+
+    // Deleting either name leaves the other whole.
+    Storage::Copy("Save0-Recovery", "Save0-backup", settings_);
+    Storage::Delete("Save0-Recovery", settings_);
+    EXPECT_EQ(Storage::LoadText("Save0-backup", settings_), kGood);
+    Storage::Copy("Save0", "Save1", settings_);
+    Storage::Delete("Save1", settings_);
+    EXPECT_EQ(Storage::LoadText("Save0", settings_), kNew);
+    EXPECT_EQ(Storage::List(settings_), (std::vector<std::string>{"Save0", "Save0-backup"}));
+}
+
+TEST_F(StorageFaults, WhereTheFolderCannotLinkACopyIsWrittenLikeASave) {
+    PutRaw("Save0", kGood);
+    PutRaw("Save0-backup", kNew);
+    const std::string item = settings_.folder + "/Save0";
+    for (int error : {EXDEV, EPERM, ENOTSUP, EMLINK, ENOSYS}) {
+        SCOPED_TRACE(error);
+        Storage::Delete("Save0-Recovery", settings_);
+        faults_->ClearFaults();
+        faults_->ClearCalls();
+        Fault refused = At(FileOp::Link, error);
+        refused.times = 0;
+        faults_->Add(refused);
+
+        Storage::Copy("Save0", "Save0-Recovery", settings_);
+        EXPECT_EQ(Storage::LoadText("Save0-Recovery", settings_), kGood);
+        EXPECT_FALSE(fs::equivalent(item, settings_.folder + "/Save0-Recovery"));
+        EXPECT_EQ(faults_->Count(FileOp::Sync, StorageOp::Copy), 1u);
+        EXPECT_EQ(faults_->Count(FileOp::Rename, StorageOp::Copy), 1u);
+
+        // The written copy keeps the rules of a copy: never onto an item, nothing of a missing one.
+        try {
+            Storage::Copy("Save0", "Save0-backup", settings_);
+            ADD_FAILURE() << "no failure";
+        } catch (const st::IOException& e) {
+            EXPECT_EQ(e.code(), st::result::kFileExists);
+        }
+        EXPECT_NO_THROW(Storage::Copy("Save7", "Save8", settings_));
+        EXPECT_EQ(Storage::LoadText("Save0-backup", settings_), kNew);
+        EXPECT_EQ(Storage::List(settings_),
+                  (std::vector<std::string>{"Save0", "Save0-Recovery", "Save0-backup"}));
+        for (const auto& [name, _] : Files())
+            EXPECT_NE(name[0], '.') << "temporary file left: " << name;
+    }
 }
 
 TEST_F(StorageFaults, TheFolderIsMadeOnTheFirstWriteAndAFailureThereLeavesNothing) {
@@ -294,8 +379,8 @@ TEST_F(StorageFaults, FaultsCountTheNthMatchingCallAndCanStay) {
 
 TEST_F(StorageFaults, FaultsCanBeAimedAtOneOperationAndItsItems) {
     PutRaw("Save0", kGood);
-    // Only the write of a copy to "Save0-Recovery": the save and the copy to "Save0-backup" pass.
-    Fault f = At(FileOp::Write, ENOSPC);
+    // Only the link of a copy to "Save0-Recovery": the save and the copy to "Save0-backup" pass.
+    Fault f = At(FileOp::Link, ENOSPC);
     f.during = StorageOp::Copy;
     f.item = "Save0";
     f.target = "Save0-Recovery";
@@ -304,7 +389,8 @@ TEST_F(StorageFaults, FaultsCanBeAimedAtOneOperationAndItsItems) {
     Storage::Copy("Save0", "Save0-backup", settings_);
     EXPECT_THROW(Storage::Copy("Save0", "Save0-Recovery", settings_), st::IOException);
     EXPECT_EQ(Storage::List(settings_), (std::vector<std::string>{"Save0", "Save0-backup"}));
-    EXPECT_EQ(faults_->Count(FileOp::Write, StorageOp::Copy), 2u);
+    EXPECT_EQ(faults_->Count(FileOp::Link, StorageOp::Copy), 2u);
+    EXPECT_EQ(faults_->Count(FileOp::Write, StorageOp::Copy), 0u);
 }
 
 TEST_F(StorageFaults, ReadingFailuresArriveAsIOExceptions) {
