@@ -6,7 +6,6 @@
 //   storage layer's own cost), and the load. The counter "fsyncs" is the number of flushes one
 //   save performs.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -16,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/BenchSupport.h"
 #include "data/localization/LocalizationService.h"
 #include "data/save/SaveFiles.h"
 #include "data/sheet/RSDAsset.h"
@@ -92,16 +92,9 @@ std::string SheetJson(int rows) {
     return json;
 }
 
-void Describe(Rook::Sheet::RSDAsset& asset) {
-    Rook::Sheet::RSDSheetDesc desc;
-    desc.SheetName = "Texts";
-    desc.TargetClass = "Rook.Localization.LocalizationData";
-    asset.SetSheetDescriptions({desc});
-}
-
-std::shared_ptr<Rook::Sheet::IRSDSerializer> Reader() {
-    return std::make_shared<Rook::Sheet::RSDSerializerDefaultMini>(
-        std::make_shared<Rook::Sheet::RSDConverterAOT>());
+// The one sheet of the localization table.
+std::vector<Rook::Sheet::RSDSheetDesc> TextsSheet() {
+    return {bench::SheetDesc("Texts", "Rook.Localization.LocalizationData")};
 }
 
 // The whole reading: JSON text to the service's tables.
@@ -109,9 +102,7 @@ void BM_LocalizationSheetRead(benchmark::State& state) {
     const std::string json = SheetJson(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Rook::Sheet::RSDAsset asset;
-        Describe(asset);
-        asset.SetCachedJsonData(json);
-        if (!asset.Init(nullptr, Reader())) {
+        if (!bench::ReadSheets(asset, TextsSheet(), json)) {
             state.SkipWithError("the sheet did not read");
             break;
         }
@@ -126,9 +117,7 @@ BENCHMARK(BM_LocalizationSheetRead)->Arg(2000)->Unit(benchmark::kMillisecond);
 void BM_LocalizationSheetRecords(benchmark::State& state) {
     const std::string json = SheetJson(static_cast<int>(state.range(0)));
     Rook::Sheet::RSDAsset asset;
-    Describe(asset);
-    asset.SetCachedJsonData(json);
-    if (!asset.Init(nullptr, Reader())) {
+    if (!bench::ReadSheets(asset, TextsSheet(), json)) {
         state.SkipWithError("the sheet did not read");
         return;
     }
@@ -140,9 +129,7 @@ BENCHMARK(BM_LocalizationSheetRecords)->Arg(2000)->Unit(benchmark::kMillisecond)
 // The second half: the service's tables from records already read.
 void BM_LocalizationServiceTables(benchmark::State& state) {
     Rook::Sheet::RSDAsset asset;
-    Describe(asset);
-    asset.SetCachedJsonData(SheetJson(static_cast<int>(state.range(0))));
-    if (!asset.Init(nullptr, Reader())) {
+    if (!bench::ReadSheets(asset, TextsSheet(), SheetJson(static_cast<int>(state.range(0))))) {
         state.SkipWithError("the sheet did not read");
         return;
     }
@@ -204,55 +191,12 @@ struct Loader : BaseGameLoader<BenchRoot, Game*> {
     }
 };
 
-// The system layer, counting fsyncs and optionally leaving them out.
-class CountingLayer final : public st::FileLayer {
-  public:
-    explicit CountingLayer(bool sync) : inner_(st::SystemFileLayer()), sync_(sync) {}
-    int MakeFolder(const std::string& p) override { return inner_->MakeFolder(p); }
-    int Stat(const std::string& p, bool& f) override { return inner_->Stat(p, f); }
-    int Size(st::FileHandle h, std::uint64_t& s) override { return inner_->Size(h, s); }
-    int OpenWrite(const std::string& p, st::FileHandle& h) override {
-        return inner_->OpenWrite(p, h);
-    }
-    int Write(st::FileHandle h, const char* d, std::size_t n, std::size_t& w) override {
-        return inner_->Write(h, d, n, w);
-    }
-    int Sync(st::FileHandle h) override {
-        ++syncs;
-        return sync_ ? inner_->Sync(h) : 0;
-    }
-    int Close(st::FileHandle h) override { return inner_->Close(h); }
-    int Rename(const std::string& a, const std::string& b, bool r) override {
-        return inner_->Rename(a, b, r);
-    }
-    int OpenRead(const std::string& p, st::FileHandle& h) override {
-        return inner_->OpenRead(p, h);
-    }
-    int Read(st::FileHandle h, char* d, std::size_t n, std::size_t& g) override {
-        return inner_->Read(h, d, n, g);
-    }
-    int Remove(const std::string& p) override { return inner_->Remove(p); }
-    int List(const std::string& f, std::vector<std::string>& n) override {
-        return inner_->List(f, n);
-    }
-
-    std::int64_t syncs = 0;
-
-  private:
-    std::shared_ptr<st::FileLayer> inner_;
-    bool sync_;
-};
-
 // A fresh data folder on the disk of the system's temporary directory, made the persistent data
 // path for the manager's items, with the log off as the game has it; all undone afterwards.
 class SaveBench {
   public:
     explicit SaveBench(int levels) : game(MakeGame(levels)) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "trickbox-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-        engine::Application::SetPersistentDataPath(path_);
+        engine::Application::SetPersistentDataPath(folder_.path());
         engine::Log::SetEnabled(false);
         manager.AddSaveLoadStrategy(std::make_shared<Saver>(&game),
                                     std::make_shared<Loader>(&game));
@@ -260,10 +204,8 @@ class SaveBench {
     ~SaveBench() {
         engine::Log::SetEnabled(true);
         engine::Application::Reset();
-        if (!path_.empty())
-            std::filesystem::remove_all(path_);
     }
-    bool ok() const { return !path_.empty(); }
+    bool ok() const { return !folder_.path().empty(); }
     double Bytes() const {
         return static_cast<double>(std::filesystem::file_size(st::Storage::PathOf("Save0", {})));
     }
@@ -272,7 +214,7 @@ class SaveBench {
     ConvertibleSaveManager manager{nullptr};
 
   private:
-    std::string path_;
+    bench::TempFolder folder_;
 };
 
 // One save as the game does it: recovery copy, backup copy, atomic write, clean-up. `sync`
@@ -283,7 +225,7 @@ void RunSave(benchmark::State& state, bool sync) {
         state.SkipWithError("cannot make the data folder");
         return;
     }
-    auto layer = std::make_shared<CountingLayer>(sync);
+    auto layer = std::make_shared<bench::SyncCountingLayer>(sync);
     st::ScopedFileLayer use(layer);
     bench.manager.Save();  // Save0 exists from here on, as after the first save of a game
     layer->syncs = 0;

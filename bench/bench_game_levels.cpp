@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/BenchSupport.h"
 #include "data/sheet/RSDAsset.h"
 #include "engine/core/Log.h"
 #include "game/levels/MapRepository.h"
@@ -39,11 +40,12 @@ std::string RemoteText() {
     return text;
 }
 
-Rook::Sheet::RSDSheetDesc Desc(std::string name, std::string cls) {
-    Rook::Sheet::RSDSheetDesc d;
-    d.SheetName = std::move(name);
-    d.TargetClass = std::move(cls);
-    return d;
+// The game sheet's level and world sheets, read from `json`.
+void ReadGameSheet(Rook::Sheet::RSDAsset& asset, const std::string& json) {
+    bench::ReadSheets(asset,
+                      {bench::SheetDesc("Levels", "Game.SheetLevelData"),
+                       bench::SheetDesc("Maps", "Game.SheetMapConfig")},
+                      json);
 }
 
 void BM_SheetToLevelRepository(benchmark::State& state) {
@@ -52,11 +54,7 @@ void BM_SheetToLevelRepository(benchmark::State& state) {
     const bool withMaps = state.range(0) != 0;
     for (auto _ : state) {
         Rook::Sheet::RSDAsset asset;
-        asset.SetSheetDescriptions(
-            {Desc("Levels", "Game.SheetLevelData"), Desc("Maps", "Game.SheetMapConfig")});
-        asset.SetCachedJsonData(json);
-        asset.Init(nullptr, std::make_shared<Rook::Sheet::RSDSerializerDefaultMini>(
-                                std::make_shared<Rook::Sheet::RSDConverterAOT>()));
+        ReadGameSheet(asset, json);
         Game::SheetLevelRepository levels(asset.GetSheet<Game::SheetLevelData>());
         if (levels.LevelNumber() != kLevels) {
             state.SkipWithError("wrong level count");
@@ -82,11 +80,7 @@ void BM_SheetReadOnly(benchmark::State& state) {
     const std::string json = SheetJson();
     for (auto _ : state) {
         Rook::Sheet::RSDAsset asset;
-        asset.SetSheetDescriptions(
-            {Desc("Levels", "Game.SheetLevelData"), Desc("Maps", "Game.SheetMapConfig")});
-        asset.SetCachedJsonData(json);
-        asset.Init(nullptr, std::make_shared<Rook::Sheet::RSDSerializerDefaultMini>(
-                                std::make_shared<Rook::Sheet::RSDConverterAOT>()));
+        ReadGameSheet(asset, json);
         benchmark::DoNotOptimize(asset.GetSheet<Game::SheetLevelData>().size());
     }
     state.SetItemsProcessed(state.iterations() * kLevels);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/sheet/CSVSerializer.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/Describe.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace fuzz {
 
@@ -52,13 +52,9 @@ struct CsvRow {
 }  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetConsole(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::QuietLog();
     using Rook::Sheet::CSVSerializer;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text = fuzz::InputText(data, size);
 
     const auto rows = CSVSerializer::ParseCSV(text, ',');
     for (const auto& row : rows) {

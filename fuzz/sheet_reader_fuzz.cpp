@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/sheet/RSDAsset.h"
-#include "engine/core/Log.h"
 #include "engine/reflect/Describe.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace fuzz {
 
@@ -93,12 +93,8 @@ void ReadAll(std::string_view text, std::shared_ptr<Rook::Sheet::IRSDSerializer>
 }  // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetConsole(false);
-        return true;
-    }();
-    (void)quiet;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    fuzz::QuietLog();
+    const std::string_view text = fuzz::InputText(data, size);
     fuzz::ReadAll(text, std::make_shared<Rook::Sheet::RSDSerializerDefaultMini>(
                             std::make_shared<Rook::Sheet::RSDConverterAOT>()));
     fuzz::ReadAll(text, std::make_shared<Rook::Sheet::RSDSerializerDefaultLit>());

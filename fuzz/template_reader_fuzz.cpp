@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/BoundEvent.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace fuzz {
 
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)engine;
     std::string error;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text = fuzz::InputText(data, size);
     auto t = engine::content::ReadTemplateText(text, "fuzz.json", &error);
     if (t) {
         auto copy = engine::Instantiate(*t);

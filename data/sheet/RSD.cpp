@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -19,21 +20,20 @@ using engine::reflect::TypeInfo;
 using engine::reflect::Value;
 
 bool SheetRows::Add(std::string id, std::shared_ptr<void> record) {
-    if (index_.count(id) != 0)
+    if (!index_.try_emplace(id, records_.size()).second)
         return false;
-    index_.emplace(id, records_.size());
     ids_.push_back(std::move(id));
     records_.push_back(std::move(record));
     return true;
 }
 
 std::shared_ptr<void> SheetRows::Find(std::string_view id) const {
-    auto it = index_.find(std::string(id));
+    auto it = index_.find(id);
     return it == index_.end() ? nullptr : records_[it->second];
 }
 
 bool SheetRows::Contains(std::string_view id) const {
-    return index_.count(std::string(id)) != 0;
+    return index_.find(id) != index_.end();
 }
 
 std::optional<Value> ZeroValue(const TypeDesc& type) {
@@ -96,23 +96,92 @@ std::optional<Value> ConvertList(std::string_view value, const TypeDesc& type, C
 }
 
 // A cell value as text: strings unchanged, numbers in their shortest form, booleans True/False,
-// null empty; arrays and objects as their compact JSON text.
-std::string CellText(const JsonValue& v) {
+// null empty; arrays and objects as their compact JSON text. A string cell is given as it
+// stands; other texts are made in `scratch`.
+std::string_view CellText(const JsonValue& v, std::string& scratch) {
     switch (v.type()) {
         case engine::JsonType::Null:
             return {};
         case engine::JsonType::Bool:
             return *v.AsBool() ? "True" : "False";
         case engine::JsonType::Integer:
-            return fmt::format("{}", *v.AsInteger());
+            scratch = fmt::format("{}", *v.AsInteger());
+            return scratch;
         case engine::JsonType::Decimal:
-            return engine::reflect::ToText(Value(*v.AsDecimal()),
-                                           engine::reflect::ValueTraits<double>::Desc());
+            scratch = engine::reflect::ToText(Value(*v.AsDecimal()),
+                                              engine::reflect::ValueTraits<double>::Desc());
+            return scratch;
         case engine::JsonType::String:
             return *v.AsString();
         default:
-            return engine::ToJsonText(v);
+            scratch = engine::ToJsonText(v);
+            return scratch;
     }
+}
+
+// Which member of a row holds the cell of each field of the record class. Sheets give every row
+// the same columns in the same order, so the places found for one row are checked against the
+// next row's keys and only looked up again when they differ.
+class Columns {
+  public:
+    // Starts as the places of a row without members (every field absent), so that a first row
+    // that is empty matches the state instead of reading places never found.
+    explicit Columns(const TypeInfo& type)
+        : fields_(type.fields()), places_(fields_.size(), kNone) {}
+
+    // cells[k]: the cell of field k in `row`, or none.
+    void Find(engine::JsonObject& row, std::vector<JsonValue*>& cells) {
+        const auto& members = row.members();
+        bool same = members.size() == keys_.size();
+        for (std::size_t m = 0; same && m < members.size(); ++m)
+            same = members[m].first == keys_[m];
+        if (!same) {
+            keys_.clear();
+            for (const auto& member : members)
+                keys_.push_back(member.first);
+            places_.assign(fields_.size(), kNone);
+            for (std::size_t k = 0; k < fields_.size(); ++k) {
+                for (std::size_t m = 0; m < members.size(); ++m) {
+                    if (members[m].first == fields_[k].name()) {
+                        places_[k] = m;
+                        break;
+                    }
+                }
+            }
+        }
+        cells.assign(fields_.size(), nullptr);
+        for (std::size_t k = 0; k < fields_.size(); ++k) {
+            if (places_[k] != kNone)
+                cells[k] = &row.ValueAt(places_[k]);
+        }
+    }
+
+  private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const std::vector<FieldInfo>& fields_;
+    std::vector<std::string> keys_;
+    std::vector<std::size_t> places_;
+};
+
+// Whether the built-in converters give every text field of `type` its cell's text unchanged
+// (both do: an empty text is the zero value, the empty text) and no two fields share a name,
+// so that each text cell can be moved into its record instead of copied.
+std::vector<bool> TextFieldsTakenWhole(const TypeInfo& type, const IRSDConverter& converter) {
+    const auto& fields = type.fields();
+    std::vector<bool> whole(fields.size(), false);
+    const bool builtIn = typeid(converter) == typeid(RSDConverterAOT) ||
+                         typeid(converter) == typeid(RSDConverterDefault);
+    if (!builtIn)
+        return whole;
+    for (std::size_t a = 0; a < fields.size(); ++a) {
+        for (std::size_t b = a + 1; b < fields.size(); ++b) {
+            if (fields[a].name() == fields[b].name())
+                return whole;
+        }
+    }
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        whole[k] = fields[k].type().kind == Kind::String;
+    return whole;
 }
 
 struct ReadOptions {
@@ -129,13 +198,17 @@ SheetData Read(std::vector<RSDSheetDesc>& descs, std::string_view text,
         engine::Log::Error(fmt::format("[{}] Deserialize : {}", who, e.what()));
         return data;
     }
-    const auto* sheets = root.AsObject();
+    auto* sheets = root.AsObject();
     if (sheets == nullptr) {
         engine::Log::Error(fmt::format("[{}] Deserialize : expected an object of sheets, found {}",
                                        who, engine::Describe(root.type())));
         return data;
     }
-    for (const auto& [sheetName, value] : *sheets) {
+    std::vector<JsonValue*> cells;
+    std::string scratch;
+    for (std::size_t s = 0; s < sheets->size(); ++s) {
+        const std::string& sheetName = sheets->members()[s].first;
+        JsonValue& value = sheets->ValueAt(s);
         RSDSheetDesc* desc = nullptr;
         for (auto& d : descs) {
             if (d.SheetName == sheetName) {
@@ -149,15 +222,18 @@ SheetData Read(std::vector<RSDSheetDesc>& descs, std::string_view text,
         if (type == nullptr || !type->CanCreate())
             continue;  // logged when the asset built its type table
         auto [slot, _] = data.try_emplace(sheetName, type);
-        const auto* rows = value.AsArray();
+        auto* rows = value.AsArray();
         if (rows == nullptr) {
             engine::Log::Error(fmt::format("[{}] Deserialize : sheet {} is {}, expected an array",
                                            who, sheetName, engine::Describe(value.type())));
             continue;
         }
         const FieldInfo* idField = engine::reflect::IdField(*type);
+        const auto& fields = type->fields();
+        const std::vector<bool> takenWhole = TextFieldsTakenWhole(*type, converter);
+        Columns columns(*type);
         for (std::size_t i = 0; i < rows->size(); ++i) {
-            const auto* row = (*rows)[i].AsObject();
+            auto* row = (*rows)[i].AsObject();
             if (options.lit) {
                 if (row == nullptr || row->empty()) {
                     engine::Log::Error(fmt::format(
@@ -177,13 +253,20 @@ SheetData Read(std::vector<RSDSheetDesc>& descs, std::string_view text,
             auto record = type->Create();
             std::string id;
             if (row != nullptr) {
-                for (const auto& field : type->fields()) {
-                    const JsonValue* cell = row->Find(field.name());
+                columns.Find(*row, cells);
+                for (std::size_t k = 0; k < fields.size(); ++k) {
+                    const FieldInfo& field = fields[k];
+                    JsonValue* cell = cells[k];
                     if (cell == nullptr)
                         continue;
-                    auto converted = converter.Convert(CellText(*cell), field.type());
-                    if (!converted)
-                        converted = ZeroValue(field.type());
+                    std::optional<Value> converted;
+                    if (std::string* text = takenWhole[k] ? cell->AsString() : nullptr) {
+                        converted = Value(std::move(*text));
+                    } else {
+                        converted = converter.Convert(CellText(*cell, scratch), field.type());
+                        if (!converted)
+                            converted = ZeroValue(field.type());
+                    }
                     const bool set = converted && field.Set(record.get(), *converted);
                     if (!set && converted && options.lit) {
                         engine::Log::Error(fmt::format(
@@ -198,9 +281,7 @@ SheetData Read(std::vector<RSDSheetDesc>& descs, std::string_view text,
             }
             if (id.empty())
                 id = fmt::format("{}", i);
-            if (!slot->second.Contains(id)) {
-                slot->second.Add(id, std::move(record));
-            } else {
+            if (!slot->second.Add(id, std::move(record))) {
                 engine::Log::Error("Duplicated Id. Sheet " + sheetName +
                                    " has already contained id " + id);
             }

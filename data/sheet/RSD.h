@@ -66,7 +66,13 @@ class SheetRows {
     const engine::reflect::TypeInfo* type_;
     std::vector<std::string> ids_;
     std::vector<std::shared_ptr<void>> records_;
-    std::unordered_map<std::string, std::size_t> index_;
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> index_;
 };
 
 // Sheet name -> its rows.

@@ -255,23 +255,39 @@ double ShortFloat(double d, int bits) {
 
 }  // namespace
 
+JsonPath::Step& JsonPath::Next() {
+    if (depth_ == steps_.size())
+        steps_.emplace_back();
+    return steps_[depth_++];
+}
+
 void JsonPath::PushKey(std::string_view key) {
-    if (IsPlainKey(key)) {
-        segments_.push_back(fmt::format(".{}", key));
-    } else {
-        segments_.push_back(fmt::format(
-            "[{}]", json(std::string(key)).dump(-1, ' ', false, json::error_handler_t::replace)));
-    }
+    Step& step = Next();
+    step.isIndex = false;
+    step.key.assign(key.data(), key.size());
 }
 
 void JsonPath::PushIndex(std::size_t index) {
-    segments_.push_back(fmt::format("[{}]", index));
+    Step& step = Next();
+    step.isIndex = true;
+    step.index = index;
 }
 
 std::string JsonPath::ToString() const {
     std::string out = "$";
-    for (const auto& s : segments_)
-        out += s;
+    for (std::size_t i = 0; i < depth_; ++i) {
+        const Step& step = steps_[i];
+        if (step.isIndex) {
+            out += fmt::format("[{}]", step.index);
+        } else if (IsPlainKey(step.key)) {
+            out += '.';
+            out += step.key;
+        } else {
+            out += '[';
+            out += json(step.key).dump(-1, ' ', false, json::error_handler_t::replace);
+            out += ']';
+        }
+    }
     return out;
 }
 

@@ -21,13 +21,15 @@
 
 namespace engine::reflect {
 
-// A position in a JSON document, written "$.root.children[2].name".
+// A position in a JSON document, written "$.root.children[2].name". Readers push a step for
+// every key and index they read, so a step only holds the key or the index; the text is made
+// when an error asks for it.
 class JsonPath {
   public:
     void PushKey(std::string_view key);
     void PushIndex(std::size_t index);
-    void Pop() { segments_.pop_back(); }
-    std::size_t depth() const { return segments_.size(); }
+    void Pop() { --depth_; }
+    std::size_t depth() const { return depth_; }
     std::string ToString() const;
 
     // Pushes on construction, pops on destruction.
@@ -44,7 +46,16 @@ class JsonPath {
     };
 
   private:
-    std::vector<std::string> segments_;
+    struct Step {
+        bool isIndex = false;
+        std::size_t index = 0;
+        std::string key;
+    };
+    Step& Next();
+
+    // The first depth_ steps are the path; the ones after them are kept for their key's room.
+    std::vector<Step> steps_;
+    std::size_t depth_ = 0;
 };
 
 // "<path>: expected <what>, found <found>".

@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 namespace engine {
 
@@ -152,6 +156,399 @@ class TreeBuilder {
     std::string errorText_;
 };
 
+// The reader for well-formed text: one pass over the bytes, building the tree directly. It
+// accepts exactly what the library's strict parser accepts and gives the same values; whenever it
+// meets anything else (malformed text, nesting past the limit, numbers it does not convert
+// exactly itself) it gives up, and the text is read again by the library, which then gives the
+// value or the error with its position and wording.
+// Bytes that stand for themselves inside a string: printable ASCII but the quote and the
+// backslash.
+constexpr auto kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned c = 0x20; c < 0x80; ++c)
+        plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+class FastReader {
+  public:
+    explicit FastReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    // False: not read here (the library decides).
+    bool Read(JsonValue& out) {
+        if (end_ - p_ >= 3 && static_cast<unsigned char>(p_[0]) == 0xEF &&
+            static_cast<unsigned char>(p_[1]) == 0xBB && static_cast<unsigned char>(p_[2]) == 0xBF)
+            p_ += 3;
+        SkipBlanks();
+        if (!Value(out, 0))
+            return false;
+        SkipBlanks();
+        return p_ == end_;
+    }
+
+  private:
+    static bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void SkipBlanks() {
+        while (p_ != end_ && IsBlank(*p_))
+            ++p_;
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() ||
+            std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+
+    // `depth` containers are open around the value.
+    bool Value(JsonValue& out, std::size_t depth) {
+        if (p_ == end_)
+            return false;
+        switch (*p_) {
+            case '{':
+                return Object(out, depth + 1);
+            case '[':
+                return Array(out, depth + 1);
+            case '"': {
+                std::string s;
+                if (!String(s))
+                    return false;
+                out = JsonValue(std::move(s));
+                return true;
+            }
+            case 't':
+                out = JsonValue(true);
+                return Literal("true");
+            case 'f':
+                out = JsonValue(false);
+                return Literal("false");
+            case 'n':
+                out = JsonValue(nullptr);
+                return Literal("null");
+            default:
+                return Number(out);
+        }
+    }
+
+    // Elements and members are gathered in a list kept per nesting level and reused, then
+    // moved into a container of the right size: one allocation per container.
+    template <typename T>
+    static std::vector<T>& Scratch(std::deque<std::vector<T>>& lists, std::size_t depth) {
+        while (lists.size() < depth)
+            lists.emplace_back();
+        auto& list = lists[depth - 1];
+        list.clear();
+        return list;
+    }
+
+    bool Array(JsonValue& out, std::size_t depth) {
+        if (depth > kMaxJsonNesting)
+            return false;
+        ++p_;
+        SkipBlanks();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            out = JsonValue(JsonArray());
+            return true;
+        }
+        auto& items = Scratch(items_, depth);
+        while (true) {
+            items.emplace_back();
+            if (!Value(items.back(), depth))
+                return false;
+            SkipBlanks();
+            if (p_ == end_)
+                return false;
+            if (*p_ == ',') {
+                ++p_;
+                SkipBlanks();
+                continue;
+            }
+            if (*p_ != ']')
+                return false;
+            ++p_;
+            JsonArray array;
+            array.reserve(items.size());
+            for (auto& item : items)
+                array.push_back(std::move(item));
+            items.clear();
+            out = JsonValue(std::move(array));
+            return true;
+        }
+    }
+
+    bool Object(JsonValue& out, std::size_t depth) {
+        if (depth > kMaxJsonNesting)
+            return false;
+        ++p_;
+        SkipBlanks();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            out = JsonValue(JsonObject());
+            return true;
+        }
+        auto& members = Scratch(members_, depth);
+        while (true) {
+            if (p_ == end_ || *p_ != '"')
+                return false;
+            members.emplace_back();
+            JsonObject::Member& member = members.back();
+            if (!String(member.first))
+                return false;
+            SkipBlanks();
+            if (p_ == end_ || *p_ != ':')
+                return false;
+            ++p_;
+            SkipBlanks();
+            if (!Value(member.second, depth))
+                return false;
+            SkipBlanks();
+            if (p_ == end_)
+                return false;
+            if (*p_ == ',') {
+                ++p_;
+                SkipBlanks();
+                continue;
+            }
+            if (*p_ != '}')
+                return false;
+            ++p_;
+            JsonObject object;
+            object.Reserve(members.size());
+            for (auto& [key, value] : members)
+                object.Set(std::move(key), std::move(value));
+            members.clear();
+            out = JsonValue(std::move(object));
+            return true;
+        }
+    }
+
+    static bool InRange(char c, unsigned lo, unsigned hi) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= lo && u <= hi;
+    }
+
+    // One well-formed UTF-8 sequence of two to four bytes at p_, appended whole.
+    bool Utf8Sequence(std::string& out) {
+        const auto lead = static_cast<unsigned char>(*p_);
+        unsigned lo = 0x80;
+        unsigned hi = 0xBF;
+        std::size_t trail = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            trail = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            trail = 2;
+            if (lead == 0xE0)
+                lo = 0xA0;
+            else if (lead == 0xED)
+                hi = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            trail = 3;
+            if (lead == 0xF0)
+                lo = 0x90;
+            else if (lead == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end_ - p_) <= trail)
+            return false;
+        if (!InRange(p_[1], lo, hi))
+            return false;
+        for (std::size_t k = 2; k <= trail; ++k) {
+            if (!InRange(p_[k], 0x80, 0xBF))
+                return false;
+        }
+        out.append(p_, trail + 1);
+        p_ += trail + 1;
+        return true;
+    }
+
+    // Four hex digits after "\u".
+    bool Hex4(unsigned& out) {
+        if (end_ - p_ < 4)
+            return false;
+        out = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = *p_++;
+            unsigned d = 0;
+            if (c >= '0' && c <= '9')
+                d = static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = static_cast<unsigned>(c - 'A' + 10);
+            else
+                return false;
+            out = out * 16 + d;
+        }
+        return true;
+    }
+
+    static void AppendUtf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    bool Escape(std::string& out) {
+        if (p_ == end_)
+            return false;
+        const char c = *p_++;
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                out.push_back(c);
+                return true;
+            case 'b':
+                out.push_back('\b');
+                return true;
+            case 'f':
+                out.push_back('\f');
+                return true;
+            case 'n':
+                out.push_back('\n');
+                return true;
+            case 'r':
+                out.push_back('\r');
+                return true;
+            case 't':
+                out.push_back('\t');
+                return true;
+            case 'u': {
+                unsigned cp = 0;
+                if (!Hex4(cp))
+                    return false;
+                if (cp >= 0xDC00 && cp <= 0xDFFF)
+                    return false;  // a low surrogate without its high one
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    unsigned low = 0;
+                    if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u')
+                        return false;
+                    p_ += 2;
+                    if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                AppendUtf8(out, cp);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    // A string literal at p_ (on its opening quote).
+    bool String(std::string& out) {
+        ++p_;
+        while (true) {
+            const char* run = p_;
+            while (p_ != end_ && kPlainByte[static_cast<unsigned char>(*p_)])
+                ++p_;
+            out.append(run, static_cast<std::size_t>(p_ - run));
+            if (p_ == end_)
+                return false;
+            const auto u = static_cast<unsigned char>(*p_);
+            if (u == '"') {
+                ++p_;
+                return true;
+            }
+            if (u == '\\') {
+                ++p_;
+                if (!Escape(out))
+                    return false;
+            } else if (u >= 0x80) {
+                if (!Utf8Sequence(out))
+                    return false;
+            } else {
+                return false;  // a control character
+            }
+        }
+    }
+
+    bool Number(JsonValue& out) {
+        const char* start = p_;
+        const bool negative = *p_ == '-';
+        if (negative)
+            ++p_;
+        if (p_ == end_ || !IsDigit(*p_))
+            return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ != end_ && IsDigit(*p_))
+                ++p_;
+        }
+        bool decimal = false;
+        if (p_ != end_ && *p_ == '.') {
+            decimal = true;
+            ++p_;
+            if (p_ == end_ || !IsDigit(*p_))
+                return false;
+            while (p_ != end_ && IsDigit(*p_))
+                ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            decimal = true;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-'))
+                ++p_;
+            if (p_ == end_ || !IsDigit(*p_))
+                return false;
+            while (p_ != end_ && IsDigit(*p_))
+                ++p_;
+        }
+        if (decimal) {
+            double d = 0;
+            const auto r = std::from_chars(start, p_, d);
+            // Out of range (overflow or a result the library may round differently at the
+            // edge): the library decides.
+            if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d))
+                return false;
+            out = JsonValue(d);
+            return true;
+        }
+        if (negative) {
+            std::int64_t i = 0;
+            const auto r = std::from_chars(start, p_, i);
+            if (r.ec != std::errc() || r.ptr != p_)
+                return false;  // below the range: a decimal, read by the library
+            out = JsonValue(i);
+            return true;
+        }
+        std::uint64_t u = 0;
+        const auto r = std::from_chars(start, p_, u);
+        if (r.ec != std::errc() || r.ptr != p_)
+            return false;
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            out = JsonValue(static_cast<std::int64_t>(u));
+        else
+            out = JsonValue(static_cast<double>(u));
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    std::deque<std::vector<JsonValue>> items_;
+    std::deque<std::vector<JsonObject::Member>> members_;
+};
+
 template <typename J>
 JsonValue Convert(const J& j, std::size_t depth) {
     if (depth > kMaxJsonNesting)
@@ -229,20 +626,32 @@ JsonObject::JsonObject(std::initializer_list<Member> members) {
     for (const auto& m : members)
         Set(m.first, m.second);
 }
-JsonObject::JsonObject(const JsonObject& other) = default;
+JsonObject::JsonObject(const JsonObject& other)
+    : members_(other.members_),
+      index_(other.index_ ? std::make_unique<Index>(*other.index_) : nullptr) {}
 JsonObject::JsonObject(JsonObject&& other) noexcept = default;
-JsonObject& JsonObject::operator=(const JsonObject& other) = default;
+JsonObject& JsonObject::operator=(const JsonObject& other) {
+    if (this != &other) {
+        members_ = other.members_;
+        index_ = other.index_ ? std::make_unique<Index>(*other.index_) : nullptr;
+    }
+    return *this;
+}
 JsonObject& JsonObject::operator=(JsonObject&& other) noexcept = default;
 JsonObject::~JsonObject() = default;
+
+void JsonObject::Reserve(std::size_t count) {
+    members_.reserve(count);
+}
 
 const JsonValue* JsonObject::Find(std::string_view key) const {
     return const_cast<JsonObject*>(this)->Find(key);
 }
 
 JsonValue* JsonObject::Find(std::string_view key) {
-    if (!index_.empty()) {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &members_[it->second].second;
+    if (index_) {
+        auto it = index_->find(key);
+        return it == index_->end() ? nullptr : &members_[it->second].second;
     }
     for (auto& m : members_) {
         if (m.first == key)
@@ -257,8 +666,8 @@ JsonValue& JsonObject::Set(std::string key, JsonValue value) {
         return *existing;
     }
     members_.emplace_back(std::move(key), std::move(value));
-    if (!index_.empty()) {
-        index_.emplace(members_.back().first, members_.size() - 1);
+    if (index_) {
+        index_->emplace(members_.back().first, members_.size() - 1);
     } else if (members_.size() >= kIndexFrom) {
         Reindex();
     }
@@ -266,10 +675,11 @@ JsonValue& JsonObject::Set(std::string key, JsonValue value) {
 }
 
 void JsonObject::Reindex() {
-    index_.clear();
-    index_.reserve(members_.size());
+    auto index = std::make_unique<Index>();
+    index->reserve(members_.size());
     for (std::size_t i = 0; i < members_.size(); ++i)
-        index_.emplace(members_[i].first, i);
+        index->emplace(members_[i].first, i);
+    index_ = std::move(index);
 }
 
 bool JsonObject::operator==(const JsonObject& other) const {
@@ -371,6 +781,15 @@ JsonParseError MakeJsonParseError(std::string_view text, std::string_view source
 }  // namespace detail
 
 JsonValue ParseJson(std::string_view text, std::string_view source) {
+    JsonValue fast;
+    if (FastReader(text).Read(fast))
+        return fast;
+    return detail::ParseJsonWithLibrary(text, source);
+}
+
+namespace detail {
+
+JsonValue ParseJsonWithLibrary(std::string_view text, std::string_view source) {
     TreeBuilder builder(kMaxJsonNesting);
     bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
                                         nlohmann::json::input_format_t::json, true);
@@ -386,8 +805,10 @@ JsonValue ParseJson(std::string_view text, std::string_view source) {
         throw JsonParseError(std::string(source), line, column, at,
                              fmt::format("nesting deeper than {} levels", kMaxJsonNesting), "");
     }
-    throw detail::MakeJsonParseError(text, source, builder.errorPosition(), builder.errorText());
+    throw MakeJsonParseError(text, source, builder.errorPosition(), builder.errorText());
 }
+
+}  // namespace detail
 
 std::string ToJsonText(const JsonValue& value, int indent) {
     return ToDom(value).dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

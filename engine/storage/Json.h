@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,10 +49,14 @@ class JsonObject {
     bool Contains(std::string_view key) const;
     // Adds the member at the end, or replaces the value of an existing one in place.
     JsonValue& Set(std::string key, JsonValue value);
+    // Room for `count` members in all.
+    void Reserve(std::size_t count);
 
     std::vector<Member>::const_iterator begin() const;
     std::vector<Member>::const_iterator end() const;
     const std::vector<Member>& members() const { return members_; }
+    // The value of the member at `position` (< size()).
+    JsonValue& ValueAt(std::size_t position);
 
     // Same members in the same order.
     bool operator==(const JsonObject& other) const;
@@ -66,9 +71,12 @@ class JsonObject {
         }
     };
 
+    using Index = std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>;
+
     std::vector<Member> members_;
-    // Filled once the object has enough members to make it pay.
-    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
+    // Made once the object has enough members to make it pay; none for small objects, which
+    // keeps a value of the tree small.
+    std::unique_ptr<Index> index_;
 };
 
 enum class JsonType : std::uint8_t { Null, Bool, Integer, Decimal, String, Array, Object };
@@ -108,6 +116,7 @@ class JsonValue {
     const std::int64_t* AsInteger() const { return std::get_if<std::int64_t>(&data_); }
     const double* AsDecimal() const { return std::get_if<double>(&data_); }
     const std::string* AsString() const { return std::get_if<std::string>(&data_); }
+    std::string* AsString() { return std::get_if<std::string>(&data_); }
     const JsonArray* AsArray() const { return std::get_if<JsonArray>(&data_); }
     JsonArray* AsArray() { return std::get_if<JsonArray>(&data_); }
     const JsonObject* AsObject() const { return std::get_if<JsonObject>(&data_); }
@@ -127,6 +136,9 @@ class JsonValue {
 
 inline std::size_t JsonObject::size() const {
     return members_.size();
+}
+inline JsonValue& JsonObject::ValueAt(std::size_t position) {
+    return members_[position].second;
 }
 inline bool JsonObject::empty() const {
     return members_.empty();
@@ -187,6 +199,9 @@ namespace detail {
 // `text`, whose message is `what`.
 JsonParseError MakeJsonParseError(std::string_view text, std::string_view source,
                                   std::size_t position, std::string_view what);
+// ParseJson through the library's own parser alone: the same values and errors, slower. Tests
+// hold the two readers to each other.
+JsonValue ParseJsonWithLibrary(std::string_view text, std::string_view source = "<text>");
 }  // namespace detail
 
 }  // namespace engine

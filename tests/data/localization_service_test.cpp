@@ -8,6 +8,7 @@
 #include "data/localization/LocalizationService.h"
 #include "data/sheet/RSDAsset.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SheetAsset.h"
 
 using engine::LogType;
 using engine::SystemLanguage;
@@ -16,7 +17,8 @@ using Rook::Localization::ILocalizable;
 using Rook::Localization::LocalizationData;
 using Rook::Localization::LocalizationService;
 using Rook::Sheet::RSDAsset;
-using Rook::Sheet::RSDSheetDesc;
+using trickbox::testing::ReadSheets;
+using trickbox::testing::SheetDesc;
 
 namespace {
 
@@ -30,13 +32,10 @@ class LocalizationServiceTest : public trickbox::testing::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        RSDSheetDesc a, b;
-        a.SheetName = "Texts";
-        a.TargetClass = "Rook.Localization.LocalizationData";
-        b.SheetName = "More";
-        b.TargetClass = "LocalizationData";
-        asset.SetSheetDescriptions({a, b});
-        asset.SetCachedJsonData(R"({
+        ASSERT_TRUE(ReadSheets(asset,
+                               {SheetDesc("Texts", "Rook.Localization.LocalizationData"),
+                                SheetDesc("More", "LocalizationData")},
+                               R"({
           "Texts": [
             {"Id": "EarnBrain", "English": "You earned {0} brains"},
             {"Id": "Empty", "English": ""},
@@ -47,9 +46,7 @@ class LocalizationServiceTest : public trickbox::testing::EngineTest {
             {"Id": "EarnBrain", "English": "second"},
             {"Id": "W_1", "English": "Well done"}
           ]
-        })");
-        ASSERT_TRUE(asset.Init(nullptr, std::make_shared<Rook::Sheet::RSDSerializerDefaultMini>(
-                                            std::make_shared<Rook::Sheet::RSDConverterAOT>())));
+        })"));
         service = std::make_unique<LocalizationService>(asset);
     }
     RSDAsset asset;

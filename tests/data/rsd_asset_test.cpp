@@ -1,7 +1,11 @@
 // Spreadsheet data: reading sheets of JSON rows into typed records, cell converters, lookups.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "data/sheet/RSDAsset.h"
@@ -235,6 +239,71 @@ TEST_F(RsdAssetTest, MalformedTextIsOneLoggedErrorAndNoRecords) {
         EXPECT_TRUE(asset.GetSheet<LevelData>().size() <= 1u) << text;
         EXPECT_GE(log_->Count(LogType::Error), 1u) << text;
     }
+}
+
+TEST_F(RsdAssetTest, RowsWithColumnsReorderedOrMissingFillTheRightMembers) {
+    // The reader reuses the column places of one row for the next while the keys match; rows
+    // that change their columns must still fill each member from its own cell.
+    asset.SetSheetDescriptions({Desc("Levels", "LevelData")});
+    asset.SetCachedJsonData(R"({"Levels": [
+        {"Id": "a", "TemplateAddress": "ta", "Level": 1},
+        {"Id": "b", "TemplateAddress": "tb", "Level": 2},
+        {"Level": 3, "Id": "c", "TemplateAddress": "tc"},
+        {"Id": "d", "Level": 4},
+        {"Id": "e", "TemplateAddress": 5, "Level": 5, "locked": "true"},
+        {"Id": "f", "TemplateAddress": "", "Level": 6}
+    ]})");
+    InitMini();
+    auto levels = asset.GetSheet<LevelData>();
+    ASSERT_EQ(levels.size(), 6u);
+    const std::vector<std::pair<std::string, int>> expected = {{"ta", 1}, {"tb", 2}, {"tc", 3},
+                                                               {"", 4},   {"5", 5},  {"", 6}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(levels[i]->TemplateAddress, expected[i].first) << i;
+        EXPECT_EQ(levels[i]->Level, expected[i].second) << i;
+    }
+    EXPECT_EQ(levels[2]->Id, "c");
+    EXPECT_TRUE(levels[4]->locked);
+    EXPECT_FALSE(levels[3]->locked);
+}
+
+TEST_F(RsdAssetTest, AnEmptyFirstRowLeavesTheColumnsOfLaterRowsToBeFound) {
+    // The column places start out as those of a row without members; a first row that is empty
+    // must neither read places never found nor hide the columns of the rows after it.
+    asset.SetSheetDescriptions({Desc("Levels", "LevelData")});
+    asset.SetCachedJsonData(R"({"Levels": [{}, {"Id": "a", "TemplateAddress": "ta", "Level": 1},
+        {}, {"Id": "b", "TemplateAddress": "tb", "Level": 2}]})");
+    InitMini();
+    for (const auto& [id, address, level] :
+         std::vector<std::tuple<std::string, std::string, int>>{{"a", "ta", 1}, {"b", "tb", 2}}) {
+        auto row = asset.GetFromSheet<LevelData>(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_EQ(row->TemplateAddress, address);
+        EXPECT_EQ(row->Level, level);
+    }
+}
+
+// A converter of the game's own: every text cell goes through it, also where the built-in
+// converters would give the text unchanged.
+class MarkingConverter : public Rook::Sheet::IRSDConverter {
+  public:
+    std::optional<Value> Convert(std::string_view value,
+                                 const engine::reflect::TypeDesc& type) const override {
+        if (type.kind == engine::reflect::Kind::String)
+            return Value("<" + std::string(value) + ">");
+        return RSDConverterAOT().Convert(value, type);
+    }
+};
+
+TEST_F(RsdAssetTest, ACustomConverterSeesEveryTextCell) {
+    asset.SetSheetDescriptions({Desc("Levels", "LevelData")});
+    asset.SetCachedJsonData(R"({"Levels": [{"Id": "a", "TemplateAddress": "x", "Level": 2}]})");
+    ASSERT_TRUE(asset.Init(
+        nullptr, std::make_shared<RSDSerializerDefaultMini>(std::make_shared<MarkingConverter>())));
+    auto row = asset.GetFromSheet<LevelData>("<a>");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->TemplateAddress, "<x>");
+    EXPECT_EQ(row->Level, 2);
 }
 
 TEST(RsdConverterTest, FixedTypeAndDefaultConverters) {

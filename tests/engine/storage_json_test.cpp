@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/storage/Json.h"
 
@@ -198,6 +200,145 @@ TEST(JsonText, RoundTripsThroughTheWriterAndNlohmann) {
     EXPECT_EQ(dom.begin().key(), "b");
     EXPECT_TRUE(engine::FromNlohmann(dom) == v);
     EXPECT_TRUE(engine::FromNlohmann(nlohmann::json::parse(text)).Find("a")->IsInteger());
+}
+
+// The reader has a fast path of its own and leaves everything it does not read to the library:
+// both must give the same tree, or the same error, for any text.
+std::string Outcome(JsonValue (*read)(std::string_view, std::string_view), std::string_view text,
+                    JsonValue& value) {
+    try {
+        value = read(text, "doc.json");
+        return "value " + engine::ToJsonText(value);
+    } catch (const JsonParseError& e) {
+        return std::string("error ") + e.what();
+    }
+}
+
+void ExpectReadersAgree(std::string_view text) {
+    JsonValue fast;
+    JsonValue library;
+    const std::string a = Outcome(&ParseJson, text, fast);
+    const std::string b = Outcome(&engine::detail::ParseJsonWithLibrary, text, library);
+    EXPECT_EQ(a, b) << "text: " << ::testing::PrintToString(std::string(text));
+    EXPECT_TRUE(fast == library) << "text: " << ::testing::PrintToString(std::string(text));
+}
+
+TEST(JsonReaders, AgreeOnEdgesOfTheGrammar) {
+    const char* const structure[] = {
+        "",
+        " ",
+        "\xEF\xBB\xBF",
+        "\xEF\xBB\xBF{}",
+        "\xEF\xBB{}",
+        "\xEF{}",
+        " \xEF\xBB\xBF{}",
+        "{}",
+        "[]",
+        "[ ]",
+        "{ }",
+        "\t\r\n[]\n",
+        "\v[]",
+        "[1,]",
+        "{,}",
+        "[,1]",
+        "{\"a\"}",
+        "{1:2}",
+        "{\"a\":}",
+        "{\"a\" 1}",
+        "[1 2]",
+        "1 2",
+        "[1]x",
+        "[1] ",
+        "{\"a\":1,\"a\":2}",
+        "{\"a\" : [ 1 , 2 ] , \"b\" : { \"c\" : null } }",
+        "{\"k0\":0,\"k1\":1,\"k2\":2,\"k3\":3,\"k4\":4,\"k5\":5,\"k6\":6,\"k7\":7,\"k8\":8,"
+        "\"k3\":\"again\",\"k9\":9}"};
+    const char* const numbers[] = {"01",
+                                   "-",
+                                   "-0",
+                                   "-0.0",
+                                   "0.0",
+                                   "1.",
+                                   ".5",
+                                   "1e",
+                                   "1e+",
+                                   "1E+2",
+                                   "1e5",
+                                   "1E-5",
+                                   "0e0",
+                                   "-0e-0",
+                                   "[-]",
+                                   "[+1]",
+                                   "00",
+                                   "1.5e3",
+                                   "1e-400",
+                                   "-1e-400",
+                                   "1e400",
+                                   "-1e400",
+                                   "2.2250738585072014e-308",
+                                   "4.9e-324",
+                                   "2e-324",
+                                   "1.7976931348623157e308",
+                                   "1.7976931348623159e308",
+                                   "0.30000000000000004",
+                                   "123456789.123456789e-5",
+                                   "9223372036854775807",
+                                   "9223372036854775808",
+                                   "-9223372036854775808",
+                                   "-9223372036854775809",
+                                   "18446744073709551615",
+                                   "18446744073709551616",
+                                   "123456789012345678901234567890",
+                                   "-123456789012345678901234567890"};
+    const char* const literals[] = {"true", "false", "null",    "tru", "truex",
+                                    "nul",  "nulll", " null\n", "True"};
+    const char* const strings[] = {
+        "\"\"", "\"abc", "\"\\u0041\"", "\"\\u00e9\\u20AC\"", "\"\\ud83d\"", "\"\\ud83d\\u0041\"",
+        "\"\\ud83dx\"", "\"\\udc00\"", "\"\\ud83d\\ude00\"", "\"\\uD83D\\uDE00\"", "\"\\u00\"",
+        "\"\\u00g0\"", "\"\\x\"", "\"\\", "\"\\u", "\"\\/\\b\\f\\n\\r\\t\\\"\\\\\"", "\"a\tb\"",
+        "\"a\nb\"",
+        // UTF-8: the edges of each well-formed range and the first byte past them
+        "\"\x7f\"", "\"\x80\"", "\"\xc0\x80\"", "\"\xc1\xbf\"", "\"\xc2\x80\"", "\"\xdf\xbf\"",
+        "\"\xe0\x9f\x80\"", "\"\xe0\xa0\x80\"", "\"\xed\x9f\xbf\"", "\"\xed\xa0\x80\"",
+        "\"\xef\xbf\xbf\"", "\"\xf0\x8f\xbf\xbf\"", "\"\xf0\x90\x80\x80\"", "\"\xf4\x8f\xbf\xbf\"",
+        "\"\xf4\x90\x80\x80\"", "\"\xf5\x80\x80\x80\"", "\"\xe2\x82\""};
+    std::vector<std::string> texts;
+    for (const char* t : structure)
+        texts.emplace_back(t);
+    for (const char* t : numbers)
+        texts.emplace_back(t);
+    for (const char* t : literals)
+        texts.emplace_back(t);
+    for (const char* t : strings)
+        texts.emplace_back(t);
+    // NUL bytes inside and after a value, and nesting up to and past the limit.
+    texts.emplace_back("\"a\0b\"", 5);
+    texts.emplace_back("[1]\0", 4);
+    const std::size_t limit = engine::kMaxJsonNesting;
+    texts.push_back(std::string(limit, '[') + std::string(limit, ']'));
+    texts.push_back(std::string(limit + 1, '[') + std::string(limit + 1, ']'));
+    texts.push_back(std::string(limit - 1, '[') + "{\"a\":{}}" + std::string(limit - 1, ']'));
+    for (const auto& text : texts)
+        ExpectReadersAgree(text);
+}
+
+TEST(JsonReaders, AgreeOnEveryCutAndOneByteChangeOfASheet) {
+    const std::string sheet =
+        "{\"Texts\": [{\"Id\": \"T_1\", \"English\": \"Tap it \\u00e9 \xC3\xA9\", \"n\": -12.5e3, "
+        "\"b\": [true, false, null, 0]},\n {\"Id\": \"T_2\", \"x\": {}, \"y\": []}]}";
+    const std::string replacements = "\"\\,:]}[{0-e. \x01\xFF";
+    for (std::size_t cut = 0; cut <= sheet.size(); ++cut)
+        ExpectReadersAgree(std::string_view(sheet).substr(0, cut));
+    for (std::size_t at = 0; at < sheet.size(); ++at) {
+        std::string dropped = sheet;
+        dropped.erase(at, 1);
+        ExpectReadersAgree(dropped);
+        for (char c : replacements) {
+            std::string changed = sheet;
+            changed[at] = c;
+            ExpectReadersAgree(changed);
+        }
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "framework/services/ServiceLocator.h"
 #include "framework/ui/AsyncViewLoader.h"
 #include "tests/framework/FrameworkTest.h"
+#include "tests/support/CopyingPools.h"
 
 using engine::Addressables;
 using engine::AsyncOperationStatus;
@@ -27,29 +28,10 @@ using engine::LogType;
 using engine::RectTransform;
 using engine::Ref;
 using Rook::UI::AsyncViewLoader;
+using trickbox::testing::CopyingPools;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Spawns plain copies, counting them.
-class CountingPools : public Rook::Pools::IPoolService {
-  public:
-    using IPoolService::Spawn;
-    void Preload(const Template&, std::int32_t) override {}
-    Ref<GameObject> Spawn(const Template& prefab) override {
-        ++spawns;
-        return prefab ? engine::Instantiate(*prefab) : nullptr;
-    }
-    Ref<GameObject> Spawn(const Template& prefab, engine::Vec3, engine::Quaternion) override {
-        return Spawn(prefab);
-    }
-    void Despawn(const Ref<GameObject>& instance) override {
-        if (instance)
-            engine::Object::Destroy(instance.get());
-    }
-    void Reset() override {}
-    int spawns = 0;
-};
 
 struct Heard {
     AsyncOperationStatus status;
@@ -96,7 +78,7 @@ class AsyncViewLoaderTest : public trickbox::testing::FrameworkTest {
     }
 
     fs::path root_;
-    std::shared_ptr<CountingPools> pools_ = std::make_shared<CountingPools>();
+    std::shared_ptr<CopyingPools> pools_ = std::make_shared<CopyingPools>();
     Ref<GameObject> holder_;
     Ref<AsyncViewLoader> loader_;
     std::vector<Heard> heard_;

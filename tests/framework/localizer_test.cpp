@@ -19,6 +19,7 @@
 #include "framework/localization/TextLocalizer.h"
 #include "framework/services/ServiceLocator.h"
 #include "tests/framework/FrameworkTest.h"
+#include "tests/support/SheetAsset.h"
 
 using engine::Label;
 using engine::LogType;
@@ -52,15 +53,11 @@ class LocalizerTest : public trickbox::testing::FrameworkTest {
   protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        Rook::Sheet::RSDSheetDesc desc;
-        desc.SheetName = "Texts";
-        desc.TargetClass = "Rook.Localization.LocalizationData";
-        asset_.SetSheetDescriptions({desc});
-        asset_.SetCachedJsonData(R"({"Texts": [
+        ASSERT_TRUE(trickbox::testing::ReadSheets(
+            asset_, {trickbox::testing::SheetDesc("Texts", "Rook.Localization.LocalizationData")},
+            R"({"Texts": [
             {"Id": "W_1", "English": "well done"},
-            {"Id": "EarnBrain", "English": "You earned {0} brains"}]})");
-        ASSERT_TRUE(asset_.Init(nullptr, std::make_shared<Rook::Sheet::RSDSerializerDefaultMini>(
-                                             std::make_shared<Rook::Sheet::RSDConverterAOT>())));
+            {"Id": "EarnBrain", "English": "You earned {0} brains"}]})"));
         service_ = std::make_shared<CountingService>(asset_);
         ServiceLocator::Register<ILocalizationService>(service_);
     }

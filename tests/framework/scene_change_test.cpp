@@ -20,12 +20,14 @@
 #include "framework/scenes/SceneTransitions.h"
 #include "framework/services/ServiceLocator.h"
 #include "tests/framework/FrameworkTest.h"
+#include "tests/support/CopyingPools.h"
 
 using engine::GameObject;
 using engine::LogType;
 using engine::Ref;
 using engine::SceneManager;
 using namespace Rook::SceneManagement;
+using trickbox::testing::CopyingPools;
 
 namespace SceneChangeTests {
 
@@ -118,31 +120,12 @@ class Context : public BaseContext {
     TB_REFLECT(Context, "Tests.Scenes", BaseContext) {}
 };
 
-// Spawns plain copies and destroys on despawn.
-class Pools : public Rook::Pools::IPoolService {
-  public:
-    using IPoolService::Spawn;
-    void Preload(const Template&, std::int32_t) override {}
-    Ref<GameObject> Spawn(const Template& prefab) override {
-        return prefab ? engine::Instantiate(*prefab) : nullptr;
-    }
-    Ref<GameObject> Spawn(const Template& prefab, engine::Vec3, engine::Quaternion) override {
-        return Spawn(prefab);
-    }
-    void Despawn(const Ref<GameObject>& instance) override {
-        if (instance)
-            engine::Object::Destroy(instance.get());
-    }
-    void Reset() override { ++resets; }
-    int resets = 0;
-};
-
 class SceneChangeTest : public trickbox::testing::FrameworkTest {
   protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         g_record = &record;
-        pools = std::make_shared<Pools>();
+        pools = std::make_shared<CopyingPools>();
         Rook::Services::ServiceLocator::Register<Rook::Pools::IPoolService>(pools);
         loadingTemplate = Template<Loading>("Loading");
         exitTemplate = Template<Timed>("Exit");
@@ -190,7 +173,7 @@ class SceneChangeTest : public trickbox::testing::FrameworkTest {
     int Frame() const { return static_cast<int>(engine::Time::frameCount()); }
 
     Record record;
-    std::shared_ptr<Pools> pools;
+    std::shared_ptr<CopyingPools> pools;
     Ref<Context> context;
     Ref<SceneB> controllerB;
     bool bRequests = false;
