@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/reflect/Composite.h"
+#include "engine/reflect/Type.h"
 
 namespace engine::reflect {
 
@@ -94,17 +95,6 @@ std::optional<std::vector<float>> ParseFloats(std::string_view s, std::size_t mi
         out.push_back(static_cast<float>(*d));
     }
     return out;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace

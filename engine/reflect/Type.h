@@ -216,4 +216,8 @@ class Registry {
     static const TypeInfo* FindCpp(std::type_index cpp);
 };
 
+// Whether two names are equal when ASCII letters are compared without case (enum names, field
+// names of rows, "true"/"false").
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
 }  // namespace engine::reflect
