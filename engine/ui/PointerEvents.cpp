@@ -219,6 +219,9 @@ void PointerEvents::Down(Vec2 screen, int pointerId) {
     s.data.rawPointerPress = hitRef;
     s.data.pointerPress = downObject ? downObject : clickObject;
     s.data.eligibleForClick = static_cast<bool>(hitRef);
+    s.data.pointerDrag = HandlerObject<IDragHandler>(hitRef.get());
+    s.data.delta = {};
+    s.data.dragging = false;
     p.states[pointerId] = s;
     const PointerEventData data = s.data;
     Deliver<IPointerDownHandler>(downObject, [&](auto& h) { h.OnPointerDown(data); });
@@ -230,11 +233,26 @@ void PointerEvents::Move(Vec2 screen, int pointerId) {
     if (auto it = p.states.find(pointerId); it != p.states.end())
         s = it->second;
     s.data.pointerId = pointerId;
+    s.data.delta = screen - s.data.position;
     s.data.position = screen;
     GameObject* hit = TopObject(screen);
     s.data.pointerCurrentRaycast = hit;
     ChangeHover(s, hit);
+    bool beginDrag = false;
+    if (s.down && s.data.pointerDrag && !s.data.dragging &&
+        Vec2::Distance(screen, s.data.pressPosition) > dragThreshold) {
+        s.data.dragging = true;
+        s.data.eligibleForClick = false;
+        beginDrag = true;
+    }
     p.states[pointerId] = s;
+    if (!s.data.dragging)
+        return;
+    const Ref<GameObject> dragged = s.data.pointerDrag;
+    const PointerEventData data = s.data;
+    if (beginDrag)
+        Deliver<IBeginDragHandler>(dragged, [&](auto& h) { h.OnBeginDrag(data); });
+    Deliver<IDragHandler>(dragged, [&](auto& h) { h.OnDrag(data); });
 }
 
 void PointerEvents::Up(Vec2 screen, int pointerId) {
@@ -245,6 +263,7 @@ void PointerEvents::Up(Vec2 screen, int pointerId) {
     PointerState s = it->second;
     p.states.erase(it);
     s.down = false;
+    s.data.delta = screen - s.data.position;
     s.data.position = screen;
     const Ref<GameObject> hit(TopObject(screen));
     s.data.pointerCurrentRaycast = hit;
@@ -254,8 +273,12 @@ void PointerEvents::Up(Vec2 screen, int pointerId) {
     const Ref<GameObject> clickObject = HandlerObject<IPointerClickHandler>(hit.get());
     if (pressed && pressed == clickObject && s.data.eligibleForClick)
         Deliver<IPointerClickHandler>(pressed, [&](auto& h) { h.OnPointerClick(data); });
+    if (s.data.dragging)
+        Deliver<IEndDragHandler>(s.data.pointerDrag, [&](auto& h) { h.OnEndDrag(data); });
     s.data.eligibleForClick = false;
+    s.data.dragging = false;
     s.data.pointerPress = nullptr;
+    s.data.pointerDrag = nullptr;
     ChangeHover(s, nullptr);  // a lifted finger leaves what it was over
 }
 
@@ -268,6 +291,12 @@ bool PointerEvents::IsDown(int pointerId) {
     const auto& states = Attached().states;
     auto it = states.find(pointerId);
     return it != states.end() && it->second.down;
+}
+
+bool PointerEvents::IsDragging(int pointerId) {
+    const auto& states = Attached().states;
+    auto it = states.find(pointerId);
+    return it != states.end() && it->second.data.dragging;
 }
 
 Ref<GameObject> PointerEvents::Hovered(int pointerId) {

@@ -36,6 +36,10 @@ class PointerEvents {
     static void Tap(Vec2 screen, int pointerId = 0);
 
     static bool IsDown(int pointerId = 0);
+    // Whether the pointer is dragging something.
+    static bool IsDragging(int pointerId = 0);
+    // How far (pixels) a pressed pointer moves before a drag begins; 10 by default.
+    static constexpr float dragThreshold = 10.f;
     // The object the pointer is over, or none.
     static Ref<GameObject> Hovered(int pointerId = 0);
 };

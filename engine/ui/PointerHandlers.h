@@ -12,6 +12,10 @@
 // - Enter/Exit: to every object between the graphic under the pointer and the deepest object
 //   the old and new graphics share, as the pointer moves; a pointer that is lifted leaves
 //   (exit) everything it was over, after the up and click.
+// - BeginDrag/Drag/EndDrag: to the first object, from the pressed graphic's object upwards,
+//   with a drag handler, once the pointer has moved more than PointerEvents::dragThreshold
+//   pixels from where it went down; a drag that begins takes the click away (no click on
+//   release), so a button inside a scroll view is not clicked by a finger that scrolls it.
 // Widgets that react to input also ask CanvasGroup::InteractableAt: the raycast itself does
 // not consider interactability (a non-interactable group still takes the pointer).
 #include "engine/core/Math.h"
@@ -30,6 +34,9 @@ struct PointerEventData {
     Ref<GameObject> pointerEnter;           // the object the pointer is over
     Ref<GameObject> pointerPress;           // the object that took the press
     Ref<GameObject> rawPointerPress;        // the graphic's object pressed
+    Ref<GameObject> pointerDrag;            // the object that takes the drag, or none
+    Vec2 delta;                             // movement since the last event of this pointer
+    bool dragging = false;
     bool eligibleForClick = false;
 };
 
@@ -61,6 +68,24 @@ class IPointerExitHandler {
   public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(const PointerEventData& eventData) = 0;
+};
+
+class IBeginDragHandler {
+  public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& eventData) = 0;
+};
+
+class IDragHandler {
+  public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(const PointerEventData& eventData) = 0;
+};
+
+class IEndDragHandler {
+  public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEventData& eventData) = 0;
 };
 
 }  // namespace engine

@@ -108,6 +108,23 @@ Rect RectLayout::LocalRect(const Transform& t) {
     return {min.x, min.y, size.x, size.y};
 }
 
+Rect RectLayout::RectInParent(const Transform& t) {
+    const Rect local = LocalRect(t);
+    if (t.parent() == nullptr)
+        return local;
+    const Affine m = LocalToParent(t);
+    const Vec2 corners[4] = {m.Apply({local.xMin(), local.yMin()}),
+                             m.Apply({local.xMax(), local.yMin()}),
+                             m.Apply({local.xMin(), local.yMax()}),
+                             m.Apply({local.xMax(), local.yMax()})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 std::optional<Vec2> RectLayout::ScreenToLocal(const Transform& t, Vec2 screen) {
     auto m = ToScreen(t);
     if (!m)

@@ -26,6 +26,9 @@ class RectLayout {
     // or squashed to nothing.
     static std::optional<Vec2> ScreenToLocal(const Transform& rect, Vec2 screen);
     static std::optional<Vec2> LocalToScreen(const Transform& rect, Vec2 local);
+    // The box around the rectangle's corners in its parent's own space (no canvas needed); its
+    // own local rectangle when it has no parent.
+    static Rect RectInParent(const Transform& rect);
     static bool ContainsScreenPoint(const Transform& rect, Vec2 screen);
     // The screen box around the rectangle's corners; none when under no canvas.
     static std::optional<Rect> ScreenBounds(const Transform& rect);
