@@ -23,7 +23,7 @@ class Application {
     static std::string productName() { return "Trickbox"; }
     static SystemLanguage systemLanguage();
     static RuntimePlatform platform();
-    // Recorded; the window host also opens it.
+    // Recorded and written to the log; never starts another program (no browser, no store).
     static void OpenURL(std::string_view url);
     static const std::vector<std::string>& openedUrls();
     // Where stored data lives ($XDG_DATA_HOME/trickbox unless the host overrides it).

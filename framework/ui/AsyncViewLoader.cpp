@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "framework/pooling/IPoolService.h"
 #include "framework/services/ServiceLocator.h"
-#include "framework/util/TransformExtensions.h"
+#include "framework/util/TransformExtension.h"
 
 namespace Rook::UI {
 
@@ -42,8 +42,8 @@ void AsyncViewLoader::OnViewLoaded(const engine::AssetHandle<engine::ObjectTempl
 }
 
 void AsyncViewLoader::ParentingView(engine::Transform& viewTrans, engine::Transform& root) {
-    TransformExtensions::SetParentUI(viewTrans, root);
-    if (auto rect = TransformExtensions::rectTransform(viewTrans)) {
+    TransformExtension::SetParentUI(viewTrans, root);
+    if (auto rect = TransformExtension::rectTransform(viewTrans)) {
         rect->SetOffsetMin({0.f, 0.f});
         rect->SetOffsetMax({0.f, 0.f});
         rect->SetPivot({0.5f, 0.5f});

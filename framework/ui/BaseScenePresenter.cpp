@@ -5,7 +5,7 @@
 #include "framework/pooling/IPoolService.h"
 #include "framework/scenes/BaseSceneController.h"
 #include "framework/services/ServiceLocator.h"
-#include "framework/util/TransformExtensions.h"
+#include "framework/util/TransformExtension.h"
 
 namespace Rook::UI {
 
@@ -97,9 +97,9 @@ engine::Ref<engine::Transform> BaseScenePresenter::AddViewDynamic(
     if (!spawned)
         return nullptr;
     auto& viewTransform = spawned->transform();
-    TransformExtensions::SetParentUI(viewTransform, transform());
+    TransformExtension::SetParentUI(viewTransform, transform());
     viewTransform.SetAsFirstSibling();
-    if (auto rect = TransformExtensions::rectTransform(viewTransform)) {
+    if (auto rect = TransformExtension::rectTransform(viewTransform)) {
         rect->SetOffsetMin({0.f, 0.f});
         rect->SetOffsetMax({0.f, 0.f});
         rect->SetPivot({0.5f, 0.5f});

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Button.h"
@@ -345,6 +346,60 @@ TEST_F(UiPointerTest, ButtonsAndTogglesAnswerClicksOnlyWhenInteractable) {
     button->interactable = false;
     PointerEvents::Tap({150.f, 150.f});
     EXPECT_EQ(clicks, 1);
+}
+
+// A text field: focused by a click only while interactable; typed text is cut at the limit in
+// characters (not bytes), mirrored into its label, and each change, submit and end of editing is
+// reported once with the text of that moment.
+TEST_F(UiPointerTest, InputFieldTakesTypedTextWhileFocused) {
+    auto panel = GameObject::CreateUI("panel", &view_->transform());
+    Stretch(panel);
+    auto group = panel->AddComponent<CanvasGroup>();
+    auto box = MakeImage("field", panel->transform(), {100.f, 100.f, 400.f, 100.f});
+    auto label = GameObject::CreateUI("text", &box->transform())->AddComponent<Label>();
+    auto hint = GameObject::CreateUI("placeholder", &box->transform())->AddComponent<Label>();
+    auto field = box->gameObject().AddComponent<InputField>();
+    field->textComponent = label;
+    field->placeholder = hint;
+    field->characterLimit = 4;
+    std::vector<std::string> seen;
+    field->onValueChanged.AddListener([&](std::string t) { seen.push_back("change " + t); });
+    field->onSubmit.AddListener([&](std::string t) { seen.push_back("submit " + t); });
+    field->onEndEdit.AddListener([&](std::string t) { seen.push_back("end " + t); });
+
+    field->ProcessText("no");  // not focused yet
+    group->SetInteractable(false);
+    PointerEvents::Tap({150.f, 150.f});
+    EXPECT_FALSE(field->isFocused());
+    group->SetInteractable(true);
+    PointerEvents::Tap({150.f, 150.f});
+    ASSERT_TRUE(field->isFocused());
+
+    field->ProcessText("h\xc3\xa9");  // "hé": two characters, three bytes
+    field->ProcessText("llo");         // cut at four characters
+    EXPECT_EQ(field->text(), "h\xc3\xa9ll");
+    EXPECT_EQ(label->text(), field->text());
+    EXPECT_FALSE(hint->enabled());
+    field->ProcessText("x");  // already full: no change reported
+    field->Backspace();
+    field->Backspace();
+    field->Backspace();  // removes the two-byte character whole
+    EXPECT_EQ(field->text(), "h");
+    field->Submit();
+    EXPECT_FALSE(field->isFocused());
+    field->Submit();  // no longer focused: nothing
+    EXPECT_EQ(seen, (std::vector<std::string>{"change h\xc3\xa9", "change h\xc3\xa9ll",
+                                              "change h\xc3\xa9l", "change h\xc3\xa9",
+                                              "change h", "submit h", "end h"}));
+
+    field->SetText("h");  // the same text: nothing
+    field->SetTextWithoutNotify("");
+    EXPECT_TRUE(hint->enabled());
+    field->ActivateInputField();
+    box->gameObject().SetActive(false);  // losing the object ends the editing
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(seen.back(), "end ");
+    EXPECT_EQ(seen.size(), 8u);
 }
 
 }  // namespace

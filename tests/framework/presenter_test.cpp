@@ -18,7 +18,7 @@
 #include "framework/ui/BaseView.h"
 #include "framework/ui/BaseViewPresenter.h"
 #include "framework/ui/HoldEventTrigger.h"
-#include "framework/util/TransformExtensions.h"
+#include "framework/util/TransformExtension.h"
 #include "tests/framework/FrameworkTest.h"
 
 using engine::GameObject;
@@ -422,10 +422,10 @@ TEST_F(PresenterTest, SetParentUIKeepsWorldThenResetsLocalScaleAndPosition) {
     auto child = GameObject::Create("Plain");
     child->transform().SetLocalPosition({9.f, 9.f, 9.f});
     child->transform().SetLocalScale({3.f, 3.f, 3.f});
-    auto rect = Rook::TransformExtensions::rectTransform(parent->transform());
+    auto rect = Rook::TransformExtension::rectTransform(parent->transform());
     ASSERT_TRUE(rect);
-    EXPECT_FALSE(Rook::TransformExtensions::rectTransform(child->transform()));
-    Rook::TransformExtensions::SetParentUI(child->transform(), *rect);
+    EXPECT_FALSE(Rook::TransformExtension::rectTransform(child->transform()));
+    Rook::TransformExtension::SetParentUI(child->transform(), *rect);
     EXPECT_EQ(child->transform().parent(), &parent->transform());
     EXPECT_EQ(child->transform().localScale(), (engine::Vec3{1.f, 1.f, 1.f}));
     EXPECT_EQ(child->transform().localPosition(), (engine::Vec3{0.f, 0.f, 0.f}));
