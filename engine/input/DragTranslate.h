@@ -8,8 +8,12 @@
 // scaled time). When the finger is gone or the selectable deselected, the movement still to make
 // is multiplied once by `inertia` (0: stop at once, 1: glide the whole way). Disabling drops it.
 // Subclasses extend Update and call the base first.
+//
+// In content the settings are the fields "sensitivity", "damping", "inertia" and "selectable";
+// values set there are sanitised where they are used, as the setters do.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/reflect/Describe.h"
 
 namespace engine {
 
@@ -26,7 +30,8 @@ class DragTranslate : public Behaviour {
     void SetSelectable(Ref<Selectable> s) { selectable_ = std::move(s); }
 
     float sensitivity() const { return sensitivity_; }
-    void SetSensitivity(float s) { sensitivity_ = s; }
+    // Non-finite values are taken as 1.
+    void SetSensitivity(float s);
     float damping() const { return damping_; }
     // Non-finite values are taken as -1 (follow at once).
     void SetDamping(float d);
@@ -45,6 +50,13 @@ class DragTranslate : public Behaviour {
     float inertia_ = 0.f;
     Vec3 remaining_{};
     bool dragging_ = false;
+
+    TB_REFLECT(DragTranslate, "engine", Behaviour) {
+        type.Field("selectable", &DragTranslate::selectable_)
+            .Field("sensitivity", &DragTranslate::sensitivity_)
+            .Field("damping", &DragTranslate::damping_)
+            .Field("inertia", &DragTranslate::inertia_);
+    }
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "engine/input/Finger.h"
+#include "engine/reflect/Describe.h"
 
 namespace engine {
 
@@ -40,6 +41,10 @@ class Selectable : public Behaviour {
     bool selected_ = false;
     bool deselectOnUp_ = false;
     std::uint64_t serial_ = 0;
+
+    TB_REFLECT(Selectable, "engine", Behaviour) {
+        type.Field("deselectOnUp", &Selectable::deselectOnUp_);
+    }
 };
 
 }  // namespace engine
