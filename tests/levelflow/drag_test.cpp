@@ -53,7 +53,7 @@ const char* Name(Drop d) {
     return d == Drop::OnTarget ? "on target" : d == Drop::OffTarget ? "off target" : "cancelled";
 }
 
-class DragTest : public trickbox::testing::MechanicsTest {
+class DragMechanicsTest : public trickbox::testing::MechanicsTest {
   public:
     // A 1 x 1 piece at `at` that fingers select and a Draggable moves.
     Ref<Draggable> Piece(Vec3 at) {
@@ -85,14 +85,14 @@ class DragTest : public trickbox::testing::MechanicsTest {
 };
 
 // Down on the piece, move the finger, hold it still for a few frames.
-void PickUpAndMove(DragTest&, Vec2 from, Vec2 to, int holdFrames = 5) {
-    Touch::Inject(0, DragTest::Pixel(from.x, from.y), true);
-    Touch::Inject(0, DragTest::Pixel(to.x, to.y), true);
+void PickUpAndMove(DragMechanicsTest&, Vec2 from, Vec2 to, int holdFrames = 5) {
+    Touch::Inject(0, DragMechanicsTest::Pixel(from.x, from.y), true);
+    Touch::Inject(0, DragMechanicsTest::Pixel(to.x, to.y), true);
     for (int i = 0; i < holdFrames; ++i)
-        Touch::Inject(0, DragTest::Pixel(to.x, to.y), true);
+        Touch::Inject(0, DragMechanicsTest::Pixel(to.x, to.y), true);
 }
 
-TEST_F(DragTest, EveryKindCompletesFailsAndCleansUpAsItsRulesSay) {
+TEST_F(DragMechanicsTest, EveryKindCompletesFailsAndCleansUpAsItsRulesSay) {
     struct Case {
         Kind kind;
         bool checkOnUp;
@@ -204,7 +204,7 @@ TEST_F(DragTest, EveryKindCompletesFailsAndCleansUpAsItsRulesSay) {
     }
 }
 
-TEST_F(DragTest, ALockedAxisIsPulledBackAtFiftyUnitsPerSecond) {
+TEST_F(DragMechanicsTest, ALockedAxisIsPulledBackAtFiftyUnitsPerSecond) {
     struct Case {
         Orientation orientation;
         Vec2 finger;     // where the finger goes from (0, 0)
@@ -241,7 +241,7 @@ TEST_F(DragTest, ALockedAxisIsPulledBackAtFiftyUnitsPerSecond) {
     }
 }
 
-TEST_F(DragTest, PickUpAndReleaseRunTheirFeedbackAndOptionalActions) {
+TEST_F(DragMechanicsTest, PickUpAndReleaseRunTheirFeedbackAndOptionalActions) {
     auto piece = Piece({0, 0, 0});
     auto header = GameObject::Create("header")->AddComponent<CountingHeader>();
     EXPECT_EQ(header->shown, (std::vector<bool>{false})) << "a header starts hidden";
@@ -292,7 +292,7 @@ TEST_F(DragTest, PickUpAndReleaseRunTheirFeedbackAndOptionalActions) {
     EXPECT_EQ(header->shown.back(), false);
 }
 
-TEST_F(DragTest, DisposingAWaitingDragRemovesEveryHandler) {
+TEST_F(DragMechanicsTest, DisposingAWaitingDragRemovesEveryHandler) {
     auto piece = Piece({0, 0, 0});
     auto out = Action<DragOut>(piece, false);
     out->escapeArea = Box({0, 0, 0}, {2, 2});
