@@ -4,7 +4,9 @@
 
 #include "engine/sdk/AdMediationService.h"
 #include "engine/sdk/AnalyticsService.h"
+#include "engine/sdk/AppOpenAdService.h"
 #include "engine/sdk/NotificationService.h"
+#include "engine/sdk/PlatformServices.h"
 #include "engine/sdk/RemoteConfigService.h"
 
 namespace engine::sdk {
@@ -15,6 +17,8 @@ void InstallDesktopServices(const SdkSettings& settings) {
     AnalyticsService::SetInstance(std::make_shared<DesktopAnalytics>(settings));
     NotificationService::SetInstance(std::make_shared<DesktopNotifications>(settings));
     AdMediationService::SetInstance(std::make_shared<DesktopAdMediation>(settings));
+    AppOpenAdService::SetInstance(std::make_shared<AppOpenAdService>(settings.appOpen, true));
+    AttributionService::SetInstance(std::make_shared<AttributionService>(settings.attribution, true));
 }
 
 void InstallDesktopServices(const std::string& settingsPath) {
@@ -27,6 +31,8 @@ void ResetServices() {
     AnalyticsService::SetInstance(nullptr);
     NotificationService::SetInstance(nullptr);
     AdMediationService::SetInstance(nullptr);
+    AppOpenAdService::SetInstance(nullptr);
+    AttributionService::SetInstance(nullptr);
 }
 
 }  // namespace engine::sdk

@@ -115,6 +115,46 @@ class Reader {
         }
     }
 
+    void Texts(const char* key, std::vector<std::string>& out) const {
+        if (const Json* v = Find(key)) {
+            bool ok = v->is_array();
+            if (ok) {
+                for (const auto& e : *v)
+                    ok = ok && e.is_string();
+            }
+            if (!ok) {
+                Fail(Path(key), "a list of texts");
+                return;
+            }
+            out.clear();
+            for (const auto& e : *v)
+                out.push_back(e.get<std::string>());
+        }
+    }
+
+    // An object of key -> number from `min` to `max`; a bad entry is reported and skipped.
+    void Numbers(const char* key, std::map<std::string, double>& out, double min,
+                 double max) const {
+        Reader r = Child(key);
+        if (!r.json_.is_object())
+            return;
+        for (auto it = r.json_.begin(); it != r.json_.end(); ++it) {
+            if (it->is_number() && it->get<double>() >= min && it->get<double>() <= max)
+                out[it.key()] = it->get<double>();
+            else
+                Fail(r.Path(it.key().c_str()), fmt::format("a number from {} to {}", min, max));
+        }
+    }
+
+    void Integer64(const char* key, std::int64_t& out) const {
+        if (const Json* v = Find(key)) {
+            if (v->is_number_integer())
+                out = v->get<std::int64_t>();
+            else
+                Fail(Path(key), "a whole number");
+        }
+    }
+
     void Error(const char* key, SdkErrorSetting& out) const {
         Reader e = Child(key);
         e.Integer("code", out.code);
@@ -156,6 +196,25 @@ SdkSettings SdkSettings::FromJson(const Json& json, std::string_view source, std
         return s;
     }
     Reader root(json, source, "");
+
+    Reader ao = root.Child("appOpen");
+    AppOpenSettings& a = s.appOpen;
+    ao.Texts("unitIds", a.unitIds);
+    ao.Text("publisher", a.publisher);
+    ao.Flag("offline", a.offline);
+    ao.Integer("initLatencyFrames", a.initLatencyFrames, 0);
+    ao.Integer("loadLatencyFrames", a.loadLatencyFrames, 0);
+    ao.Number("showSeconds", a.showSeconds, 0.0, 3600.0);
+    ao.Number("fill", a.fill, 0.0, 1.0);
+    ao.Numbers("unitFill", a.unitFill, 0.0, 1.0);
+    ao.Integer64("paidValueMicros", a.paidValueMicros);
+    ao.Text("paidCurrency", a.paidCurrency);
+    ao.Unsigned("seed", a.seed);
+    ao.Text("logFile", a.logFile);
+
+    Reader at = root.Child("attribution");
+    at.Text("devKey", s.attribution.devKey);
+    at.Text("logFile", s.attribution.logFile);
 
     Reader rc = root.Child("remoteConfig");
     rc.Text("serverFile", s.remoteConfig.serverFile);

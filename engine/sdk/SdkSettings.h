@@ -6,6 +6,8 @@
 // JSON path and what was expected; the field keeps its default and the rest still loads. Every
 // field is optional.
 #include <cstdint>
+#include <map>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,7 +71,32 @@ struct MediationSettings {
     std::string logFile = "mediation.jsonl";
 };
 
+// The app-open advert SDK: build data (the three advert unit ids, one per tier, and the
+// publisher number they carry) and how the stand-in behaves.
+struct AppOpenSettings {
+    std::vector<std::string> unitIds;  // tier 1, 2, 3
+    std::string publisher;             // the 16-digit publisher number; never logged in clear
+    bool offline = false;              // every load then fails
+    int initLatencyFrames = 5;
+    int loadLatencyFrames = 30;
+    double showSeconds = 3.0;  // how long the advert stays up (real time)
+    double fill = 1.0;         // chance that a load finds an advert, per unit unless listed below
+    std::map<std::string, double> unitFill;  // unit id -> chance
+    std::int64_t paidValueMicros = 1500;     // revenue of one impression, in micros
+    std::string paidCurrency = "USD";
+    std::uint64_t seed = 7;
+    std::string logFile = "app-open.jsonl";
+};
+
+// The attribution SDK: the developer key (build data, never logged in clear).
+struct AttributionSettings {
+    std::string devKey;
+    std::string logFile = "attribution.jsonl";
+};
+
 struct SdkSettings {
+    AppOpenSettings appOpen;
+    AttributionSettings attribution;
     RemoteConfigSettings remoteConfig;
     AnalyticsSettings analytics;
     NotificationSettings notifications;

@@ -55,7 +55,8 @@ class SceneSingleton {
         if (autoCreate && s._autoCreateTemplate) {
             engine::GameObject& original = *s._autoCreateTemplate;
             engine::Ref<engine::GameObject> copy =
-                Instantiate(original, engine::Vec3{}, engine::Quaternion::identity(), nullptr);
+                Rook::Util::Instantiate(original, engine::Vec3{}, engine::Quaternion::identity(),
+                                        nullptr);
             if (copy)
                 copy->SetName(original.name());
             auto all = s._myType.find();
