@@ -18,17 +18,13 @@ std::shared_ptr<T> Required(std::shared_ptr<T> adapter, const char* who) {
 BannerDecorator::BannerDecorator(std::shared_ptr<IBannerAdapter> adapter)
     : adapter(Required(std::move(adapter), "BannerDecorator")) {
     IBannerAdapter& a = *this->adapter;
-    tokens_[0] = a.OnLoadFailed().Add([this](const AdError& e) { LoadFailedHandler(e); });
-    tokens_[1] = a.OnLoadSucceeded().Add([this](const AdPlacement& p) { LoadSucceededHandler(p); });
-    tokens_[2] = a.OnImpressionSuccess().Add(
+    subscriptions_[0] = a.OnLoadFailed().Add([this](const AdError& e) { LoadFailedHandler(e); });
+    subscriptions_[1] = a.OnLoadSucceeded().Add([this](const AdPlacement& p) { LoadSucceededHandler(p); });
+    subscriptions_[2] = a.OnImpressionSuccess().Add(
         [this](const ImpressionData& d) { ImpressionSuccessHandler(d); });
 }
 
-BannerDecorator::~BannerDecorator() {
-    adapter->OnLoadFailed().Remove(tokens_[0]);
-    adapter->OnLoadSucceeded().Remove(tokens_[1]);
-    adapter->OnImpressionSuccess().Remove(tokens_[2]);
-}
+BannerDecorator::~BannerDecorator() = default;
 
 void BannerDecorator::Load(const AdPlacement& placement, BannerSize size, BannerPosition position) {
     lastPlacement_ = placement;
@@ -62,25 +58,17 @@ void BannerDecorator::LoadFailedHandler(const AdError& error) {
 InterstitialDecorator::InterstitialDecorator(std::shared_ptr<IInterstitialAdapter> adapter)
     : adapter(Required(std::move(adapter), "InterstitialDecorator")) {
     IInterstitialAdapter& a = *this->adapter;
-    tokens_[0] = a.OnLoadFailed().Add([this](const AdError& e) { LoadFailedHandler(e); });
-    tokens_[1] = a.OnShowFailed().Add([this](const AdError& e) { ShowFailedHandler(e); });
-    tokens_[2] = a.OnShowSucceeded().Add([this](const AdPlacement& p) { ShowSucceededHandler(p); });
-    tokens_[3] = a.OnClicked().Add([this](const AdPlacement& p) { ClickHandler(p); });
-    tokens_[4] = a.OnImpressionSuccess().Add(
+    subscriptions_[0] = a.OnLoadFailed().Add([this](const AdError& e) { LoadFailedHandler(e); });
+    subscriptions_[1] = a.OnShowFailed().Add([this](const AdError& e) { ShowFailedHandler(e); });
+    subscriptions_[2] = a.OnShowSucceeded().Add([this](const AdPlacement& p) { ShowSucceededHandler(p); });
+    subscriptions_[3] = a.OnClicked().Add([this](const AdPlacement& p) { ClickHandler(p); });
+    subscriptions_[4] = a.OnImpressionSuccess().Add(
         [this](const ImpressionData& d) { ImpressionSuccessHandler(d); });
-    tokens_[5] = a.OnLoadSucceeded().Add([this] { LoadSucceededHandler(); });
-    tokens_[6] = a.OnClosed().Add([this] { ClosedHandler(); });
+    subscriptions_[5] = a.OnLoadSucceeded().Add([this] { LoadSucceededHandler(); });
+    subscriptions_[6] = a.OnClosed().Add([this] { ClosedHandler(); });
 }
 
-InterstitialDecorator::~InterstitialDecorator() {
-    adapter->OnLoadFailed().Remove(tokens_[0]);
-    adapter->OnShowFailed().Remove(tokens_[1]);
-    adapter->OnShowSucceeded().Remove(tokens_[2]);
-    adapter->OnClicked().Remove(tokens_[3]);
-    adapter->OnImpressionSuccess().Remove(tokens_[4]);
-    adapter->OnLoadSucceeded().Remove(tokens_[5]);
-    adapter->OnClosed().Remove(tokens_[6]);
-}
+InterstitialDecorator::~InterstitialDecorator() = default;
 
 bool InterstitialDecorator::IsReady() const {
     return adapter->IsReady();
@@ -127,27 +115,18 @@ void InterstitialDecorator::ClickHandler(const AdPlacement& placement) {
 RewardVideoDecorator::RewardVideoDecorator(std::shared_ptr<IRewardVideoAdapter> adapter)
     : adapter(Required(std::move(adapter), "RewardVideoDecorator")) {
     IRewardVideoAdapter& a = *this->adapter;
-    tokens_[0] = a.OnShowFailed().Add([this](const AdError& e) { ShowFailedHandler(e); });
-    tokens_[1] = a.OnVideoOpened().Add([this] { VideoOpenedHandler(); });
-    tokens_[2] = a.OnVideoClosed().Add([this] { VideoClosedHandler(); });
-    tokens_[3] = a.OnRewarded().Add([this](const RewardData& r) { RewardHandler(r); });
-    tokens_[4] = a.OnLoadFailed().Add([this](const AdError& e) { LoadFailedHandler(e); });
-    tokens_[5] = a.OnLoadSucceeded().Add([this] { LoadSucceededHandler(); });
-    tokens_[6] = a.OnVideoClicked().Add([this] { VideoClickHandler(); });
-    tokens_[7] = a.OnImpressionSuccess().Add(
+    subscriptions_[0] = a.OnShowFailed().Add([this](const AdError& e) { ShowFailedHandler(e); });
+    subscriptions_[1] = a.OnVideoOpened().Add([this] { VideoOpenedHandler(); });
+    subscriptions_[2] = a.OnVideoClosed().Add([this] { VideoClosedHandler(); });
+    subscriptions_[3] = a.OnRewarded().Add([this](const RewardData& r) { RewardHandler(r); });
+    subscriptions_[4] = a.OnLoadFailed().Add([this](const AdError& e) { LoadFailedHandler(e); });
+    subscriptions_[5] = a.OnLoadSucceeded().Add([this] { LoadSucceededHandler(); });
+    subscriptions_[6] = a.OnVideoClicked().Add([this] { VideoClickHandler(); });
+    subscriptions_[7] = a.OnImpressionSuccess().Add(
         [this](const ImpressionData& d) { ImpressionSuccessHandler(d); });
 }
 
-RewardVideoDecorator::~RewardVideoDecorator() {
-    adapter->OnShowFailed().Remove(tokens_[0]);
-    adapter->OnVideoOpened().Remove(tokens_[1]);
-    adapter->OnVideoClosed().Remove(tokens_[2]);
-    adapter->OnRewarded().Remove(tokens_[3]);
-    adapter->OnLoadFailed().Remove(tokens_[4]);
-    adapter->OnLoadSucceeded().Remove(tokens_[5]);
-    adapter->OnVideoClicked().Remove(tokens_[6]);
-    adapter->OnImpressionSuccess().Remove(tokens_[7]);
-}
+RewardVideoDecorator::~RewardVideoDecorator() = default;
 
 bool RewardVideoDecorator::IsReady() const {
     return adapter->IsReady();

@@ -9,8 +9,8 @@
 // first and then adds its own work. So in a chain, an event reaches the game's listeners on the
 // outermost decorator first, and then the decorators' own work runs from the outside in.
 //
-// The subscriptions last as long as the decorator: its destructor takes them off the wrapped
-// adapter.
+// The subscriptions are members: they last as long as the decorator and leave the wrapped
+// adapter with it.
 #include <memory>
 
 #include "ads/core/AdAdapters.h"
@@ -53,7 +53,7 @@ class BannerDecorator : public IBannerAdapter {
     AdPlacement lastPlacement_;
     BannerSize lastSize_ = BannerSize::Standard;
     BannerPosition lastPosition_ = BannerPosition::Top;
-    engine::EventToken tokens_[3] = {};
+    engine::Subscription subscriptions_[3];
 };
 
 class InterstitialDecorator : public IInterstitialAdapter {
@@ -96,7 +96,7 @@ class InterstitialDecorator : public IInterstitialAdapter {
     engine::Event<const AdPlacement&> onClicked_;
     engine::Event<> onClosed_;
     engine::Event<const ImpressionData&> onImpressionSuccess_;
-    engine::EventToken tokens_[7] = {};
+    engine::Subscription subscriptions_[7];
 };
 
 class RewardVideoDecorator : public IRewardVideoAdapter {
@@ -141,7 +141,7 @@ class RewardVideoDecorator : public IRewardVideoAdapter {
     engine::Event<> onVideoClicked_;
     engine::Event<const RewardData&> onRewarded_;
     engine::Event<const ImpressionData&> onImpressionSuccess_;
-    engine::EventToken tokens_[8] = {};
+    engine::Subscription subscriptions_[8];
 };
 
 }  // namespace Tavrin::Ads::Adapters

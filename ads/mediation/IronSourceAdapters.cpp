@@ -116,22 +116,18 @@ void IronSourceAdapter::SetCCPACompliance(bool compliance) {
 // ---- IronSourceBanner --------------------------------------------------------------------
 
 IronSourceBanner::IronSourceBanner() : sdk_(sdk::AdMediationService::SharedInstance()) {
-    tokens_[0] = sdk_->BannerLoaded.Add([this] { onLoadSucceeded_.Raise(lastKnownPlacement); });
-    tokens_[1] = sdk_->BannerLoadFailed.Add([this](const sdk::MediationError& e) {
+    subscriptions_[0] = sdk_->BannerLoaded.Add([this] { onLoadSucceeded_.Raise(lastKnownPlacement); });
+    subscriptions_[1] = sdk_->BannerLoadFailed.Add([this](const sdk::MediationError& e) {
         onLoadFailed_.Raise(IronSourceUtils::ParseErrorCode(lastKnownPlacement, e));
     });
-    tokens_[2] = sdk_->ImpressionSucceeded.Add([this](const sdk::MediationImpression& report) {
+    subscriptions_[2] = sdk_->ImpressionSucceeded.Add([this](const sdk::MediationImpression& report) {
         ImpressionData data = IronSourceUtils::GetImpressionData(report);
         if (data.AdFormat() == AdFormat::Banner)
             onImpressionSuccess_.Raise(data);
     });
 }
 
-IronSourceBanner::~IronSourceBanner() {
-    sdk_->BannerLoaded.Remove(tokens_[0]);
-    sdk_->BannerLoadFailed.Remove(tokens_[1]);
-    sdk_->ImpressionSucceeded.Remove(tokens_[2]);
-}
+IronSourceBanner::~IronSourceBanner() = default;
 
 void IronSourceBanner::Load(const AdPlacement& placement, BannerSize size,
                             BannerPosition position) {
@@ -151,33 +147,25 @@ void IronSourceBanner::Hide() {
 // ---- IronSourceInterstitial --------------------------------------------------------------
 
 IronSourceInterstitial::IronSourceInterstitial() : sdk_(sdk::AdMediationService::SharedInstance()) {
-    tokens_[0] = sdk_->InterstitialShowFailed.Add([this](const sdk::MediationError& e) {
+    subscriptions_[0] = sdk_->InterstitialShowFailed.Add([this](const sdk::MediationError& e) {
         onShowFailed_.Raise(IronSourceUtils::ParseErrorCode(lastKnownPlacement, e));
     });
-    tokens_[1] = sdk_->InterstitialLoadFailed.Add([this](const sdk::MediationError& e) {
+    subscriptions_[1] = sdk_->InterstitialLoadFailed.Add([this](const sdk::MediationError& e) {
         onLoadFailed_.Raise(IronSourceUtils::ParseErrorCode(lastKnownPlacement, e));
     });
-    tokens_[2] =
+    subscriptions_[2] =
         sdk_->InterstitialShowSucceeded.Add([this] { onShowSucceeded_.Raise(lastKnownPlacement); });
-    tokens_[3] = sdk_->InterstitialReady.Add([this] { onLoadSucceeded_.Raise(); });
-    tokens_[4] = sdk_->InterstitialClosed.Add([this] { onClosed_.Raise(); });
-    tokens_[5] = sdk_->InterstitialClicked.Add([this] { onClicked_.Raise(lastKnownPlacement); });
-    tokens_[6] = sdk_->ImpressionSucceeded.Add([this](const sdk::MediationImpression& report) {
+    subscriptions_[3] = sdk_->InterstitialReady.Add([this] { onLoadSucceeded_.Raise(); });
+    subscriptions_[4] = sdk_->InterstitialClosed.Add([this] { onClosed_.Raise(); });
+    subscriptions_[5] = sdk_->InterstitialClicked.Add([this] { onClicked_.Raise(lastKnownPlacement); });
+    subscriptions_[6] = sdk_->ImpressionSucceeded.Add([this](const sdk::MediationImpression& report) {
         ImpressionData data = IronSourceUtils::GetImpressionData(report);
         if (data.AdFormat() == AdFormat::Interstitial)
             onImpressionSuccess_.Raise(data);
     });
 }
 
-IronSourceInterstitial::~IronSourceInterstitial() {
-    sdk_->InterstitialShowFailed.Remove(tokens_[0]);
-    sdk_->InterstitialLoadFailed.Remove(tokens_[1]);
-    sdk_->InterstitialShowSucceeded.Remove(tokens_[2]);
-    sdk_->InterstitialReady.Remove(tokens_[3]);
-    sdk_->InterstitialClosed.Remove(tokens_[4]);
-    sdk_->InterstitialClicked.Remove(tokens_[5]);
-    sdk_->ImpressionSucceeded.Remove(tokens_[6]);
-}
+IronSourceInterstitial::~IronSourceInterstitial() = default;
 
 bool IronSourceInterstitial::IsReady() const {
     return sdk_->IsInterstitialReady();
@@ -195,40 +183,31 @@ void IronSourceInterstitial::Show(const AdPlacement& placement) {
 // ---- IronSourceRewardVideo ---------------------------------------------------------------
 
 IronSourceRewardVideo::IronSourceRewardVideo() : sdk_(sdk::AdMediationService::SharedInstance()) {
-    tokens_[0] = sdk_->RewardedVideoOpened.Add([this] { onVideoOpened_.Raise(); });
-    tokens_[1] = sdk_->RewardedVideoClosed.Add([this] { onVideoClosed_.Raise(); });
-    tokens_[2] = sdk_->RewardedVideoRewarded.Add(
+    subscriptions_[0] = sdk_->RewardedVideoOpened.Add([this] { onVideoOpened_.Raise(); });
+    subscriptions_[1] = sdk_->RewardedVideoClosed.Add([this] { onVideoClosed_.Raise(); });
+    subscriptions_[2] = sdk_->RewardedVideoRewarded.Add(
         [this](const sdk::MediationPlacement&) { onRewarded_.Raise(lastKnownReward); });
-    tokens_[3] = sdk_->RewardedVideoShowFailed.Add([this](const sdk::MediationError& e) {
+    subscriptions_[3] = sdk_->RewardedVideoShowFailed.Add([this](const sdk::MediationError& e) {
         onShowFailed_.Raise(IronSourceUtils::ParseErrorCode(lastKnownReward.AdPlacement(), e));
     });
-    tokens_[4] = sdk_->RewardedVideoDemandOnlyLoadFailed.Add(
+    subscriptions_[4] = sdk_->RewardedVideoDemandOnlyLoadFailed.Add(
         [this](const std::string& /*instanceId*/, const sdk::MediationError& e) {
             onLoadFailed_.Raise(IronSourceUtils::ParseErrorCode(lastKnownReward.AdPlacement(), e));
         });
-    tokens_[5] = sdk_->RewardedVideoClicked.Add(
+    subscriptions_[5] = sdk_->RewardedVideoClicked.Add(
         [this](const sdk::MediationPlacement&) { onVideoClicked_.Raise(); });
-    tokens_[6] = sdk_->RewardedVideoAvailabilityChanged.Add([this](bool available) {
+    subscriptions_[6] = sdk_->RewardedVideoAvailabilityChanged.Add([this](bool available) {
         if (available)
             onLoadSucceeded_.Raise();
     });
-    tokens_[7] = sdk_->ImpressionSucceeded.Add([this](const sdk::MediationImpression& report) {
+    subscriptions_[7] = sdk_->ImpressionSucceeded.Add([this](const sdk::MediationImpression& report) {
         ImpressionData data = IronSourceUtils::GetImpressionData(report);
         if (data.AdFormat() == AdFormat::RewardedVideo)
             onImpressionSuccess_.Raise(data);
     });
 }
 
-IronSourceRewardVideo::~IronSourceRewardVideo() {
-    sdk_->RewardedVideoOpened.Remove(tokens_[0]);
-    sdk_->RewardedVideoClosed.Remove(tokens_[1]);
-    sdk_->RewardedVideoRewarded.Remove(tokens_[2]);
-    sdk_->RewardedVideoShowFailed.Remove(tokens_[3]);
-    sdk_->RewardedVideoDemandOnlyLoadFailed.Remove(tokens_[4]);
-    sdk_->RewardedVideoClicked.Remove(tokens_[5]);
-    sdk_->RewardedVideoAvailabilityChanged.Remove(tokens_[6]);
-    sdk_->ImpressionSucceeded.Remove(tokens_[7]);
-}
+IronSourceRewardVideo::~IronSourceRewardVideo() = default;
 
 bool IronSourceRewardVideo::IsReady() const {
     return sdk_->IsRewardedVideoAvailable();

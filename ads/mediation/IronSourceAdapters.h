@@ -81,7 +81,7 @@ class IronSourceBanner : public IBannerAdapter {
     engine::Event<const AdError&> onLoadFailed_;
     engine::Event<const AdPlacement&> onLoadSucceeded_;
     engine::Event<const ImpressionData&> onImpressionSuccess_;
-    engine::EventToken tokens_[3] = {};
+    engine::Subscription subscriptions_[3];
 };
 
 class IronSourceInterstitial : public IInterstitialAdapter {
@@ -114,7 +114,7 @@ class IronSourceInterstitial : public IInterstitialAdapter {
     engine::Event<const AdPlacement&> onClicked_;
     engine::Event<> onClosed_;
     engine::Event<const ImpressionData&> onImpressionSuccess_;
-    engine::EventToken tokens_[7] = {};
+    engine::Subscription subscriptions_[7];
 };
 
 class IronSourceRewardVideo : public IRewardVideoAdapter {
@@ -150,7 +150,7 @@ class IronSourceRewardVideo : public IRewardVideoAdapter {
     engine::Event<> onVideoClicked_;
     engine::Event<const RewardData&> onRewarded_;
     engine::Event<const ImpressionData&> onImpressionSuccess_;
-    engine::EventToken tokens_[8] = {};
+    engine::Subscription subscriptions_[8];
 };
 
 }  // namespace Tavrin::Ads::Adapters::IronSources

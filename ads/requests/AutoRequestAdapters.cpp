@@ -23,9 +23,7 @@ AutoRequestBanner::AutoRequestBanner(std::shared_ptr<IRequestStrategy> requestSt
     requestToken_ = this->requestStrategy->OnRequest().Add([this] { RequestHandler(); });
 }
 
-AutoRequestBanner::~AutoRequestBanner() {
-    requestStrategy->OnRequest().Remove(requestToken_);
-}
+AutoRequestBanner::~AutoRequestBanner() = default;
 
 void AutoRequestBanner::LoadSucceededHandler(const A::AdPlacement& placement) {
     BannerDecorator::LoadSucceededHandler(placement);
@@ -52,13 +50,11 @@ AutoRequestInterstitial::AutoRequestInterstitial(std::shared_ptr<IRequestStrateg
     requestToken_ = this->requestStrategy->OnRequest().Add([this] { RequestHandler(); });
 }
 
-AutoRequestInterstitial::~AutoRequestInterstitial() {
-    requestStrategy->OnRequest().Remove(requestToken_);
-}
+AutoRequestInterstitial::~AutoRequestInterstitial() = default;
 
 void AutoRequestInterstitial::SetRequestStrategy(std::shared_ptr<IRequestStrategy> strategy) {
     strategy = Required(std::move(strategy), "SetRequestStrategy");
-    requestStrategy->OnRequest().Remove(requestToken_);
+    requestToken_.Reset();
     requestStrategy = std::move(strategy);
     requestToken_ = requestStrategy->OnRequest().Add([this] { RequestHandler(); });
 }
@@ -96,13 +92,11 @@ AutoRequestRewardVideo::AutoRequestRewardVideo(std::shared_ptr<IRequestStrategy>
     requestToken_ = this->requestStrategy->OnRequest().Add([this] { RequestHandler(); });
 }
 
-AutoRequestRewardVideo::~AutoRequestRewardVideo() {
-    requestStrategy->OnRequest().Remove(requestToken_);
-}
+AutoRequestRewardVideo::~AutoRequestRewardVideo() = default;
 
 void AutoRequestRewardVideo::SetRequestStrategy(std::shared_ptr<IRequestStrategy> strategy) {
     strategy = Required(std::move(strategy), "SetRequestStrategy");
-    requestStrategy->OnRequest().Remove(requestToken_);
+    requestToken_.Reset();
     requestStrategy = std::move(strategy);
     requestToken_ = requestStrategy->OnRequest().Add([this] { RequestHandler(); });
 }

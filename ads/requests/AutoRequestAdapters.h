@@ -28,7 +28,7 @@ class AutoRequestBanner : public A::BannerDecorator {
     void RequestHandler();
 
     std::shared_ptr<IRequestStrategy> requestStrategy;
-    engine::EventToken requestToken_ = 0;
+    engine::Subscription requestToken_;
 };
 
 class AutoRequestInterstitial : public A::InterstitialDecorator {
@@ -50,7 +50,7 @@ class AutoRequestInterstitial : public A::InterstitialDecorator {
     void RequestHandler();
 
     std::shared_ptr<IRequestStrategy> requestStrategy;
-    engine::EventToken requestToken_ = 0;
+    engine::Subscription requestToken_;
 };
 
 class AutoRequestRewardVideo : public A::RewardVideoDecorator {
@@ -71,7 +71,7 @@ class AutoRequestRewardVideo : public A::RewardVideoDecorator {
     void RequestHandler();
 
     std::shared_ptr<IRequestStrategy> requestStrategy;
-    engine::EventToken requestToken_ = 0;
+    engine::Subscription requestToken_;
 };
 
 }  // namespace Tavrin::Ads::Extensions::Requests

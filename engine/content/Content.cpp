@@ -15,7 +15,7 @@ namespace engine::content {
 
 namespace {
 
-EventToken g_unloadListener = 0;
+Subscription g_unloadListener;
 
 void BuildScene(const std::string& name, Scene& scene) {
     const CatalogEntry* entry = AssetDatabase::catalog().FindAddress(name);
@@ -61,10 +61,7 @@ bool Mount(const std::string& root) {
 }
 
 void Reset() {
-    if (g_unloadListener != 0) {
-        SceneManager::unloadUnusedAssetsRequested().Remove(g_unloadListener);
-        g_unloadListener = 0;
-    }
+    g_unloadListener.Reset();
     Addressables::Reset();
     Resources::Reset();
     AssetDatabase::Unmount();

@@ -82,7 +82,7 @@ void Engine::Step(int frames, float dt) {
 }
 
 EventToken Engine::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
-    return phases_[static_cast<int>(phase)].Add(std::move(handler));
+    return phases_[static_cast<int>(phase)].Add(std::move(handler)).Release();
 }
 
 void Engine::RemovePhaseHandler(FramePhase phase, EventToken token) {

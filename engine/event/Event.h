@@ -1,9 +1,13 @@
 #pragma once
 // Multicast event: listeners are called in the order they were added, a listener added twice is
 // called twice, and removal takes out one matching entry (the last one added), found by identity:
-// the token that Add returned, or the target object plus member function. Raise runs over a
+// the subscription or token that Add returned, or the target object plus member function. Raise runs over a
 // snapshot, so listeners may add or remove listeners while it runs; the change applies to the
 // next raise.
+//
+// Add hands back an owning Subscription (engine/event/Subscription.h): the listener stays while
+// the subscription lives and is removed when it is destroyed or reset. Keep it as a member of the
+// object whose handler it is, so the handler cannot outlive that object.
 //
 // A member listener whose target is owned by a shared_ptr (any engine Object) is held weakly: once
 // the target is gone the listener is skipped instead of calling into freed memory.
@@ -16,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+#include "engine/event/Subscription.h"
 
-using EventToken = std::uint64_t;
+namespace engine {
 
 namespace detail {
 std::uint64_t NextEventToken();
@@ -49,7 +53,7 @@ class Event {
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    EventToken Add(Handler handler) {
+    Subscription Add(Handler handler) {
         Entry e;
         e.token = detail::NextEventToken();
         e.handler = std::move(handler);
@@ -58,7 +62,7 @@ class Event {
 
     // Member listener: identity is (target, member).
     template <typename T, typename R, typename... P>
-    EventToken Add(T* target, R (T::*member)(P...)) {
+    Subscription Add(T* target, R (T::*member)(P...)) {
         Entry e;
         e.token = detail::NextEventToken();
         e.target = target;
@@ -78,6 +82,12 @@ class Event {
     // Removes one entry with this token; returns whether one was found.
     bool Remove(EventToken token) {
         return RemoveWhere([token](const Entry& e) { return e.token == token; });
+    }
+    // Removes the subscription's listener from this event and empties the subscription.
+    bool Remove(Subscription& subscription) {
+        bool found = Remove(subscription.Token());
+        (void)subscription.Release();
+        return found;
     }
 
     // Removes the last-added entry of this target and member; returns whether one was found.
@@ -118,12 +128,17 @@ class Event {
     };
     using List = std::vector<Entry>;
 
-    EventToken Push(Entry e) {
+    Subscription Push(Entry e) {
         auto next = entries_ ? std::make_shared<List>(*entries_) : std::make_shared<List>();
         EventToken token = e.token;
         next->push_back(std::move(e));
         entries_ = std::move(next);
-        return token;
+        if (!alive_)
+            alive_ = std::make_shared<char>(0);
+        return Subscription(alive_, this, &Event::RemoveByToken, token);
+    }
+    static void RemoveByToken(void* self, EventToken token) {
+        static_cast<Event*>(self)->Remove(token);
     }
 
     template <typename Pred>
@@ -143,6 +158,8 @@ class Event {
 
     // Copy-on-write: a raise keeps the list it started with.
     std::shared_ptr<const List> entries_;
+    // Tells subscriptions whether this event still exists (made at the first Add).
+    std::shared_ptr<char> alive_;
 };
 
 }  // namespace engine

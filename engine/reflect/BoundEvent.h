@@ -52,11 +52,11 @@ class BoundEvent : public BoundEventBase {
     }
 
     EventToken AddListener(std::function<void(Args...)> listener) {
-        return listeners_.Add(std::move(listener));
+        return listeners_.Add(std::move(listener)).Release();
     }
     template <typename T, typename R, typename... P>
     EventToken AddListener(T* target, R (T::*member)(P...)) {
-        return listeners_.Add(target, member);
+        return listeners_.Add(target, member).Release();
     }
     bool RemoveListener(EventToken token) { return listeners_.Remove(token); }
     template <typename T, typename R, typename... P>

@@ -10,8 +10,8 @@ void AutoDestroyPool::Awake() {
 }
 
 void AutoDestroyPool::OnDestroy() {
-    PoolManager::OnSpawnEvent().Remove(spawnToken_);
-    PoolManager::OnDespawnEvent().Remove(despawnToken_);
+    spawnToken_.Reset();
+    despawnToken_.Reset();
     if (timer_.IsValid())
         engine::Timing::KillCoroutines(timer_);
 }

@@ -25,8 +25,8 @@ class AutoDestroyPool : public engine::Behaviour {
     engine::Routine DestroyAfterLiveTime();
 
     engine::CoroutineHandle timer_;
-    engine::EventToken spawnToken_ = 0;
-    engine::EventToken despawnToken_ = 0;
+    engine::Subscription spawnToken_;
+    engine::Subscription despawnToken_;
 
     TB_REFLECT(AutoDestroyPool, "Rook.Pooling", engine::Behaviour) {
         type.Field("liveTime", &AutoDestroyPool::liveTime);

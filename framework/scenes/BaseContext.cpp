@@ -49,7 +49,7 @@ void BaseContext::Awake() {
     } else if (instance.get() != this) {
         duplicate_ = true;
         if (subscribed_) {
-            engine::SceneManager::sceneLoaded().Remove(sceneLoadedToken_);
+            sceneLoadedToken_.Reset();
             subscribed_ = false;
         }
         engine::Object::Destroy(gameObjectOrNull());
@@ -76,7 +76,7 @@ void BaseContext::OnEnable() {
 void BaseContext::OnDisable() {
     if (!subscribed_)
         return;
-    engine::SceneManager::sceneLoaded().Remove(sceneLoadedToken_);
+    sceneLoadedToken_.Reset();
     subscribed_ = false;
 }
 

@@ -124,7 +124,7 @@ class BaseContext : public engine::Behaviour, public ISceneLoader {
     bool _isLoading = false;
     bool changing_ = false;   // from a request until its change routine has ended
     bool duplicate_ = false;  // a later instance that destroyed its own object
-    engine::EventToken sceneLoadedToken_ = 0;
+    engine::Subscription sceneLoadedToken_;
     bool subscribed_ = false;
     engine::Coroutine _resetMessengerCor;
     bool resetRunning_ = false;

@@ -10,19 +10,9 @@
 #include "engine/input/Touch.h"
 #include "framework/audio/IAudioService.h"
 #include "framework/services/ServiceLocator.h"
-#include "framework/vibration/IVibrationService.h"
+#include "levelflow/core/Mechanic.h"
 
 namespace VisualFlow {
-
-namespace {
-
-void VibrateDefault() {
-    if (auto vibration =
-            Rook::Services::ServiceLocator::GetService<VibrationService::IVibrationService>())
-        vibration->PlayLoopDefault();
-}
-
-}  // namespace
 
 // BaseTapHold ----------------------------------------------------------------------------------
 
@@ -40,14 +30,15 @@ engine::Task<> BaseTapHold::OnInitializing() {
 }
 
 engine::Task<> BaseTapHold::OnExecuting(engine::CancellationToken token) {
-    complete = false;
-    RemoveHandler();
-    updateHandler_ =
-        engine::Touch::fingerUpdate().Add([this](const engine::Finger& f) { OnFingerUpdate(f); });
-    OnStartExecuting();
-    co_await engine::WaitUntil([this] { return complete; }, token);
+    co_await RunMechanic(complete, MechanicCancel::LetsOut,
+                         {[this] {
+                              updateHandler_ = engine::Touch::fingerUpdate().Add(
+                                  [this](const engine::Finger& f) { OnFingerUpdate(f); });
+                              OnStartExecuting();
+                          },
+                          [this] { updateHandler_.Reset(); }},
+                         token);
     SetHighlight(false);
-    RemoveHandler();
 }
 
 bool BaseTapHold::FingerInside(const engine::Finger& finger) const {
@@ -102,16 +93,10 @@ void BaseTapHold::SetHighlight(bool on) {
         dragFxTrans->gameObject().SetActive(on);
 }
 
-void BaseTapHold::RemoveHandler() {
-    if (updateHandler_ != 0)
-        engine::Touch::fingerUpdate().Remove(updateHandler_);
-    updateHandler_ = 0;
-}
-
 void BaseTapHold::Dispose() {
     VisualAction::Dispose();
     SetHighlight(false);
-    RemoveHandler();
+    updateHandler_.Reset();
 }
 
 // HoldToPlaySpineAnimation ---------------------------------------------------------------------

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
-#include "engine/event/Event.h"
+#include "engine/event/Subscription.h"
 #include "engine/input/Finger.h"
 #include "engine/reflect/BoundEvent.h"
 #include "engine/render/Camera.h"
@@ -60,9 +60,8 @@ class BaseTapHold : public VisualAction, public IMechanic {
     void OnFingerUpdate(const engine::Finger& finger);
     bool FingerInside(const engine::Finger& finger) const;
     void SetHighlight(bool on);
-    void RemoveHandler();
 
-    engine::EventToken updateHandler_ = 0;
+    engine::Subscription updateHandler_;
     std::int64_t decidedFrame_ = -1;
     bool heldThisFrame_ = false;
 

@@ -1,46 +1,14 @@
 #include "levelflow/mechanics/TapMechanics.h"
 
 #include <cmath>
-#include <exception>
 
-#include "engine/async/FrameWaits.h"
 #include "engine/device/Vibration.h"
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Camera.h"
-#include "framework/services/ServiceLocator.h"
-#include "framework/vibration/IVibrationService.h"
+#include "levelflow/core/Mechanic.h"
 
 namespace VisualFlow {
-
-namespace {
-
-void VibrateDefault() {
-    if (auto vibration =
-            Rook::Services::ServiceLocator::GetService<VibrationService::IVibrationService>())
-        vibration->PlayLoopDefault();
-}
-
-// Waits for `complete` under the token; a cancellation ends the wait quietly, any other failure
-// is handed back for the caller to rethrow after its clean-up.
-engine::Task<std::exception_ptr> WaitQuietly(const bool& complete,
-                                             engine::CancellationToken token) {
-    try {
-        co_await engine::WaitUntil([&complete] { return complete; }, token);
-    } catch (const engine::OperationCanceledException&) {
-    } catch (...) {
-        co_return std::current_exception();
-    }
-    co_return nullptr;
-}
-
-void RemoveTap(engine::EventToken& handler) {
-    if (handler != 0)
-        engine::Touch::fingerTap().Remove(handler);
-    handler = 0;
-}
-
-}  // namespace
 
 // TapArea --------------------------------------------------------------------------------------
 
@@ -50,13 +18,14 @@ engine::Task<> TapArea::OnInitializing() {
 }
 
 engine::Task<> TapArea::OnExecuting(engine::CancellationToken token) {
-    complete = false;
-    RemoveTap(tapHandler_);
-    tapHandler_ = engine::Touch::fingerTap().Add([this](const engine::Finger& f) { OnTap(f); });
-    auto failure = co_await WaitQuietly(complete, token);
-    RemoveTap(tapHandler_);
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await RunMechanic(
+        complete, MechanicCancel::EndsQuietly,
+        {[this] {
+             tapHandler_ =
+                 engine::Touch::fingerTap().Add([this](const engine::Finger& f) { OnTap(f); });
+         },
+         [this] { tapHandler_.Reset(); }},
+        token);
 }
 
 void TapArea::OnTap(const engine::Finger& finger) {
@@ -68,25 +37,25 @@ void TapArea::OnTap(const engine::Finger& finger) {
 
 void TapArea::Dispose() {
     VisualAction::Dispose();
-    RemoveTap(tapHandler_);
+    tapHandler_.Reset();
 }
 
 // TapScreen ------------------------------------------------------------------------------------
 
 engine::Task<> TapScreen::OnExecuting(engine::CancellationToken token) {
-    complete = false;
-    RemoveTap(tapHandler_);
-    tapHandler_ =
-        engine::Touch::fingerTap().Add([this](const engine::Finger&) { complete = true; });
-    auto failure = co_await WaitQuietly(complete, token);
-    RemoveTap(tapHandler_);
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await RunMechanic(
+        complete, MechanicCancel::EndsQuietly,
+        {[this] {
+             tapHandler_ =
+                 engine::Touch::fingerTap().Add([this](const engine::Finger&) { complete = true; });
+         },
+         [this] { tapHandler_.Reset(); }},
+        token);
 }
 
 void TapScreen::Dispose() {
     VisualAction::Dispose();
-    RemoveTap(tapHandler_);
+    tapHandler_.Reset();
 }
 
 // Swipe ----------------------------------------------------------------------------------------
@@ -98,12 +67,14 @@ SwipeDirection SwipeDirectionOf(engine::Vec2 delta) {
 }
 
 engine::Task<> Swipe::OnExecuting(engine::CancellationToken token) {
-    complete = false;
-    RemoveHandler();
-    swipeHandler_ =
-        engine::Touch::fingerSwipe().Add([this](const engine::Finger& f) { OnSwipe(f); });
-    co_await engine::WaitUntil([this] { return complete; }, token);
-    RemoveHandler();
+    co_await RunMechanic(
+        complete, MechanicCancel::LetsOut,
+        {[this] {
+             swipeHandler_ =
+                 engine::Touch::fingerSwipe().Add([this](const engine::Finger& f) { OnSwipe(f); });
+         },
+         [this] { swipeHandler_.Reset(); }},
+        token);
 }
 
 void Swipe::OnSwipe(const engine::Finger& finger) {
@@ -113,27 +84,19 @@ void Swipe::OnSwipe(const engine::Finger& finger) {
     complete = SwipeDirectionOf(finger.swipeScreenDelta()) == direction;
 }
 
-void Swipe::RemoveHandler() {
-    if (swipeHandler_ != 0)
-        engine::Touch::fingerSwipe().Remove(swipeHandler_);
-    swipeHandler_ = 0;
-}
-
 void Swipe::Dispose() {
     VisualAction::Dispose();
-    RemoveHandler();
+    swipeHandler_.Reset();
 }
 
 // ShakeDevice ----------------------------------------------------------------------------------
 
 engine::Task<> ShakeDevice::OnExecuting(engine::CancellationToken token) {
-    complete = false;
-    KillRoutine();
-    shakeRoutineHandle = engine::Timing::RunCoroutine(CheckShaking());
-    auto failure = co_await WaitQuietly(complete, token);
-    KillRoutine();
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await RunMechanic(
+        complete, MechanicCancel::EndsQuietly,
+        {[this] { shakeRoutineHandle = engine::Timing::RunCoroutine(CheckShaking()); },
+         [this] { KillRoutine(); }},
+        token);
 }
 
 engine::Routine ShakeDevice::CheckShaking() {

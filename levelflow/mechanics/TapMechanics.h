@@ -2,15 +2,16 @@
 // The simplest interaction mechanics: tap inside an area, tap anywhere, swipe from an area in a
 // direction, shake the device.
 //
-// Each one clears `complete`, adds its input handler (or starts its check routine), waits until
-// `complete` is set (tested once per frame under the token), then removes the handler. On
+// Each one runs RunMechanic (levelflow/core/Mechanic.h): it clears `complete`, adds its input
+// handler (or starts its check routine), waits until `complete` is set (tested once per frame
+// under the token), then removes the handler. On
 // cancellation TapArea, TapScreen and ShakeDevice end normally after their clean-up; Swipe lets
 // the cancellation out and keeps its handler until the component is disposed. Every handler is
 // removed by Dispose at the latest, so none runs on a destroyed component.
 #include <vector>
 
 #include "engine/async/Routine.h"
-#include "engine/event/Event.h"
+#include "engine/event/Subscription.h"
 #include "engine/input/Finger.h"
 #include "engine/reflect/Describe.h"
 #include "levelflow/areas/BaseArea.h"
@@ -36,7 +37,7 @@ class TapArea : public VisualAction, public IPathHint, public IMechanic {
   private:
     void OnTap(const engine::Finger& finger);
     std::vector<engine::Vec3> path_;
-    engine::EventToken tapHandler_ = 0;
+    engine::Subscription tapHandler_;
 
     TB_REFLECT(TapArea, "VisualFlow", VisualAction) { type.Field("target", &TapArea::target); }
 };
@@ -51,7 +52,7 @@ class TapScreen : public VisualAction, public IMechanic {
     engine::Task<> OnExecuting(engine::CancellationToken token) override;
 
   private:
-    engine::EventToken tapHandler_ = 0;
+    engine::Subscription tapHandler_;
 
     TB_REFLECT(TapScreen, "VisualFlow", VisualAction) {}
 };
@@ -76,8 +77,7 @@ class Swipe : public VisualAction, public IMechanic {
 
   private:
     void OnSwipe(const engine::Finger& finger);
-    void RemoveHandler();
-    engine::EventToken swipeHandler_ = 0;
+    engine::Subscription swipeHandler_;
 
     TB_REFLECT(Swipe, "VisualFlow", VisualAction) {
         type.Field("startingArea", &Swipe::startingArea).Field("direction", &Swipe::direction);

@@ -176,10 +176,7 @@ class CachedAssetRequest : public IAssetRequest<TAsset> {
 
   private:
     void StopListening() {
-        if (listening_ != 0) {
-            shared_->OnReturningResult().Remove(listening_);
-            listening_ = 0;
-        }
+        listening_.Reset();
     }
 
     std::string address_;
@@ -188,7 +185,7 @@ class CachedAssetRequest : public IAssetRequest<TAsset> {
     LoadResult<TAsset> lastResult_;
     bool received_ = false;
     std::int64_t receivedFrame_ = 0;
-    engine::EventToken listening_ = 0;
+    engine::Subscription listening_;
     engine::Event<const LoadResult<TAsset>&> onReturningResult_;
 };
 

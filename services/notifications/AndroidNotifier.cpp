@@ -18,10 +18,7 @@ AndroidNotifier::~AndroidNotifier() {
 }
 
 void AndroidNotifier::Dispose() {
-    if (receivedToken_ != 0) {
-        service_->NotificationReceived.Remove(receivedToken_);
-        receivedToken_ = 0;
-    }
+    receivedToken_.Reset();
 }
 
 bool AndroidNotifier::OpenAppFromNotification() const {

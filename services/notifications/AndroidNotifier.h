@@ -48,7 +48,7 @@ class AndroidNotifier : public N::INotificationCenter {
     void ReceivedHandler(const engine::sdk::ReceivedNotification& notification);
 
     std::shared_ptr<engine::sdk::NotificationService> service_;
-    engine::EventToken receivedToken_ = 0;
+    engine::Subscription receivedToken_;
     engine::Event<const N::PermissionResult&> onRequestPermissionsResult_;
     engine::Event<const N::NotificationIntent&> onNotificationReceived_;
     // Read by a permission answer that arrives after the notifier is gone.

@@ -28,7 +28,7 @@ TEST(NullAdaptersTest, AcceptEverythingAndStaySilent) {
     EXPECT_FALSE(root.RewardVideo()->IsReady());
 
     int heard = 0;
-    root.Interstitial()->OnClosed().Add([&] { ++heard; });
+    auto sub31 = root.Interstitial()->OnClosed().Add([&] { ++heard; });
     root.Interstitial()->Show(AdPlacement("LevelComplete"));
     root.RewardVideo()->Show(RewardData("Brain", AdPlacement("WinView")));
     root.Banner()->Load(AdPlacement("Bottom"), BannerSize::Standard, BannerPosition::Bottom);
@@ -42,7 +42,7 @@ TEST(NullAdaptersTest, AcceptEverythingAndStaySilent) {
 
     // A decorator over a null adapter never raises anything.
     InterstitialDecorator decorator(NullInterstitialAdapter::Instance());
-    decorator.OnClosed().Add([&] { ++heard; });
+    auto sub45 = decorator.OnClosed().Add([&] { ++heard; });
     decorator.Load();
     decorator.Show(AdPlacement("LevelComplete"));
     EXPECT_EQ(heard, 0);
@@ -75,18 +75,18 @@ TEST(DecoratorTest, ReRaiseEveryEventWithItsArgument) {
     auto inner = std::make_shared<FakeRewardVideo>();
     RewardVideoDecorator d(inner);
     std::vector<std::string> heard;
-    d.OnLoadSucceeded().Add([&] { heard.push_back("load"); });
-    d.OnLoadFailed().Add(
+    auto sub78 = d.OnLoadSucceeded().Add([&] { heard.push_back("load"); });
+    auto sub79 = d.OnLoadFailed().Add(
         [&](const AdError& e) { heard.push_back("fail " + e.Placement().ToString()); });
-    d.OnShowFailed().Add(
+    auto sub81 = d.OnShowFailed().Add(
         [&](const AdError& e) { heard.push_back("show fail " + NameOf(e.ErrorCode())); });
-    d.OnVideoOpened().Add([&] { heard.push_back("open"); });
-    d.OnVideoClosed().Add([&] { heard.push_back("close"); });
-    d.OnVideoClicked().Add([&] { heard.push_back("click"); });
-    d.OnRewarded().Add([&](const RewardData& r) {
+    auto sub83 = d.OnVideoOpened().Add([&] { heard.push_back("open"); });
+    auto sub84 = d.OnVideoClosed().Add([&] { heard.push_back("close"); });
+    auto sub85 = d.OnVideoClicked().Add([&] { heard.push_back("click"); });
+    auto sub86 = d.OnRewarded().Add([&](const RewardData& r) {
         heard.push_back("reward " + r.RewardId() + " " + r.AdPlacement().ToString());
     });
-    d.OnImpressionSuccess().Add([&](const ImpressionData& i) { heard.push_back(i.ToString()); });
+    auto sub89 = d.OnImpressionSuccess().Add([&](const ImpressionData& i) { heard.push_back(i.ToString()); });
 
     inner->loadSucceeded.Raise();
     inner->loadFailed.Raise(Error(AdErrorCode::NoInternet, "Gameplay"));
@@ -154,8 +154,8 @@ TEST(DecoratorTest, OverridesAreReachedAndAChainRunsListenersFirstThenWorkOutsid
     auto fake = std::make_shared<FakeInterstitial>();
     auto inner = std::make_shared<NotingInterstitial>("inner", order, fake);
     NotingInterstitial outer("outer", order, inner);
-    inner->OnLoadFailed().Add([&](const AdError&) { order.push_back("inner listener"); });
-    outer.OnLoadFailed().Add([&](const AdError&) { order.push_back("game"); });
+    auto sub157 = inner->OnLoadFailed().Add([&](const AdError&) { order.push_back("inner listener"); });
+    auto sub158 = outer.OnLoadFailed().Add([&](const AdError&) { order.push_back("game"); });
     fake->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
     EXPECT_EQ(order, (std::vector<std::string>{"game", "outer own work", "inner listener",
                                                "inner own work"}));

@@ -120,9 +120,9 @@ TEST_F(MediationTest, InitializeStartsTheSdkAndCallsBackAtOnce) {
 TEST_F(MediationTest, BannerEventsCarryThePlacementOfTheLastLoad) {
     IronSourceBanner banner;
     std::vector<std::string> heard;
-    banner.OnLoadSucceeded().Add(
+    auto sub123 = banner.OnLoadSucceeded().Add(
         [&](const AdPlacement& p) { heard.push_back("ok " + p.ToString()); });
-    banner.OnLoadFailed().Add([&](const AdError& e) {
+    auto sub125 = banner.OnLoadFailed().Add([&](const AdError& e) {
         heard.push_back("fail " + e.Placement().ToString() + " " + NameOf(e.ErrorCode()) + " " +
                         e.Message());
     });
@@ -145,17 +145,17 @@ TEST_F(MediationTest, BannerEventsCarryThePlacementOfTheLastLoad) {
 TEST_F(MediationTest, InterstitialEventsCarryThePlacementOfTheLastShow) {
     IronSourceInterstitial ad;
     std::vector<std::string> heard;
-    ad.OnLoadSucceeded().Add([&] { heard.push_back("loaded"); });
-    ad.OnLoadFailed().Add([&](const AdError& e) {
+    auto sub148 = ad.OnLoadSucceeded().Add([&] { heard.push_back("loaded"); });
+    auto sub149 = ad.OnLoadFailed().Add([&](const AdError& e) {
         heard.push_back("load fail [" + e.Placement().ToString() + "] " + NameOf(e.ErrorCode()));
     });
-    ad.OnShowFailed().Add([&](const AdError& e) {
+    auto sub152 = ad.OnShowFailed().Add([&](const AdError& e) {
         heard.push_back("show fail [" + e.Placement().ToString() + "] " + e.Message());
     });
-    ad.OnShowSucceeded().Add(
+    auto sub155 = ad.OnShowSucceeded().Add(
         [&](const AdPlacement& p) { heard.push_back("shown " + p.ToString()); });
-    ad.OnClicked().Add([&](const AdPlacement& p) { heard.push_back("click " + p.ToString()); });
-    ad.OnClosed().Add([&] { heard.push_back("closed"); });
+    auto sub157 = ad.OnClicked().Add([&](const AdPlacement& p) { heard.push_back("click " + p.ToString()); });
+    auto sub158 = ad.OnClosed().Add([&] { heard.push_back("closed"); });
 
     ad.Load();
     sdk_->InterstitialLoadFailed.Raise({1037, "busy"});
@@ -178,17 +178,17 @@ TEST_F(MediationTest, InterstitialEventsCarryThePlacementOfTheLastShow) {
 TEST_F(MediationTest, RewardedVideoReportsTheRewardOfTheLastShow) {
     IronSourceRewardVideo ad;
     std::vector<std::string> heard;
-    ad.OnLoadSucceeded().Add([&] { heard.push_back("available"); });
-    ad.OnLoadFailed().Add(
+    auto sub181 = ad.OnLoadSucceeded().Add([&] { heard.push_back("available"); });
+    auto sub182 = ad.OnLoadFailed().Add(
         [&](const AdError& e) { heard.push_back("load fail " + e.Placement().ToString()); });
-    ad.OnShowFailed().Add(
+    auto sub184 = ad.OnShowFailed().Add(
         [&](const AdError& e) { heard.push_back("show fail " + e.Placement().ToString()); });
-    ad.OnVideoOpened().Add([&] { heard.push_back("opened"); });
-    ad.OnVideoClicked().Add([&] { heard.push_back("clicked"); });
-    ad.OnRewarded().Add([&](const RewardData& r) {
+    auto sub186 = ad.OnVideoOpened().Add([&] { heard.push_back("opened"); });
+    auto sub187 = ad.OnVideoClicked().Add([&] { heard.push_back("clicked"); });
+    auto sub188 = ad.OnRewarded().Add([&](const RewardData& r) {
         heard.push_back("reward " + r.RewardId() + " " + r.AdPlacement().ToString());
     });
-    ad.OnVideoClosed().Add([&] { heard.push_back("closed"); });
+    auto sub191 = ad.OnVideoClosed().Add([&] { heard.push_back("closed"); });
 
     ad.Load();
     EXPECT_TRUE(sdk_->log().calls().empty()) << "the SDK loads rewarded videos by itself";
@@ -214,12 +214,12 @@ TEST_F(MediationTest, ImpressionsReachOnlyTheAdapterOfTheirFormat) {
     IronSourceInterstitial interstitial;
     IronSourceRewardVideo video;
     std::vector<std::string> heard;
-    banner.OnImpressionSuccess().Add(
+    auto sub217 = banner.OnImpressionSuccess().Add(
         [&](const ImpressionData& d) { heard.push_back("banner " + d.AdUnit()); });
-    interstitial.OnImpressionSuccess().Add([&](const ImpressionData& d) {
+    auto sub219 = interstitial.OnImpressionSuccess().Add([&](const ImpressionData& d) {
         heard.push_back("interstitial " + d.Currency() + " " + std::to_string(d.Revenue()));
     });
-    video.OnImpressionSuccess().Add(
+    auto sub222 = video.OnImpressionSuccess().Add(
         [&](const ImpressionData& d) { heard.push_back("video " + d.AdUnit()); });
     sdk_->ImpressionSucceeded.Raise({"interstitial", "net", std::nullopt});
     sdk_->ImpressionSucceeded.Raise({"rewarded_video", "net", 0.02});

@@ -90,7 +90,7 @@ TEST_F(RequestTest, FailuresInARowWaitTwoFourEightAndASuccessResets) {
 
 TEST_F(RequestTest, FailuresDuringACooldownNeitherLengthenNorCountIt) {
     int requests = 0;
-    strategy_->OnRequest().Add([&] { ++requests; });
+    auto sub93 = strategy_->OnRequest().Add([&] { ++requests; });
     strategy_->Request();
     Step(4, kQuarter);
     strategy_->Request();
@@ -103,7 +103,7 @@ TEST_F(RequestTest, FailuresDuringACooldownNeitherLengthenNorCountIt) {
 
 TEST_F(RequestTest, TheCooldownStandsStillAtTimeScaleZero) {
     int requests = 0;
-    strategy_->OnRequest().Add([&] { ++requests; });
+    auto sub106 = strategy_->OnRequest().Add([&] { ++requests; });
     strategy_->Request();
     Step(4, kQuarter);
     engine::Time::SetTimeScale(0.f);
@@ -118,7 +118,7 @@ TEST_F(RequestTest, TheCooldownStandsStillAtTimeScaleZero) {
 
 TEST_F(RequestTest, ASuccessDuringACooldownResetsTheCountButTheCooldownStillEnds) {
     int requests = 0;
-    strategy_->OnRequest().Add([&] { ++requests; });
+    auto sub121 = strategy_->OnRequest().Add([&] { ++requests; });
     strategy_->Request();
     strategy_->MarkSuccess();
     EXPECT_TRUE(strategy_->IsCoolingDown());
@@ -129,7 +129,7 @@ TEST_F(RequestTest, ASuccessDuringACooldownResetsTheCountButTheCooldownStillEnds
 
 TEST_F(RequestTest, AfterCancelNoRequestIsEverRaisedAgain) {
     int requests = 0;
-    strategy_->OnRequest().Add([&] { ++requests; });
+    auto sub132 = strategy_->OnRequest().Add([&] { ++requests; });
     strategy_->Request();
     Step(2, kQuarter);
     strategy_->Cancel();
@@ -144,7 +144,7 @@ TEST_F(RequestTest, AStrategyGoneDuringItsCooldownIsNotCalledBack) {
     int requests = 0;
     {
         ExponentialCooldown gone(999, 2);
-        gone.OnRequest().Add([&] { ++requests; });
+        auto sub147 = gone.OnRequest().Add([&] { ++requests; });
         gone.Request();
         Step(2, kQuarter);
     }
@@ -155,7 +155,7 @@ TEST_F(RequestTest, AStrategyGoneDuringItsCooldownIsNotCalledBack) {
 TEST_F(RequestTest, FixedCooldownWaitsItsIntervalEveryTime) {
     FixedCooldown fixed(500);
     int requests = 0;
-    fixed.OnRequest().Add([&] { ++requests; });
+    auto sub158 = fixed.OnRequest().Add([&] { ++requests; });
     fixed.MarkSuccess();
     fixed.Request();
     Step(1, kQuarter);
@@ -189,9 +189,9 @@ TEST_F(RequestTest, AFailedShowOrACloseLoadsAtOnceAfterTheGameHeardIt) {
         if (c.interstitial) {
             auto fake = std::make_shared<FakeInterstitial>();
             AutoRequestInterstitial ad(strategy_, fake);
-            ad.OnShowFailed().Add(
+            auto sub192 = ad.OnShowFailed().Add(
                 [&](const AdError&) { order.push_back("game " + std::to_string(fake->loads)); });
-            ad.OnClosed().Add([&] { order.push_back("game " + std::to_string(fake->loads)); });
+            auto sub194 = ad.OnClosed().Add([&] { order.push_back("game " + std::to_string(fake->loads)); });
             if (c.close) {
                 fake->closed.Raise();
             } else {
@@ -201,9 +201,9 @@ TEST_F(RequestTest, AFailedShowOrACloseLoadsAtOnceAfterTheGameHeardIt) {
         } else {
             auto fake = std::make_shared<FakeRewardVideo>();
             AutoRequestRewardVideo ad(strategy_, fake);
-            ad.OnShowFailed().Add(
+            auto sub204 = ad.OnShowFailed().Add(
                 [&](const AdError&) { order.push_back("game " + std::to_string(fake->loads)); });
-            ad.OnVideoClosed().Add([&] { order.push_back("game " + std::to_string(fake->loads)); });
+            auto sub206 = ad.OnVideoClosed().Add([&] { order.push_back("game " + std::to_string(fake->loads)); });
             if (c.close) {
                 fake->closed.Raise();
             } else {
@@ -235,7 +235,7 @@ TEST_F(RequestTest, TheBannerReRequestRepeatsTheLastLoad) {
     auto fake = std::make_shared<FakeBanner>();
     AutoRequestBanner banner(strategy_, fake);
     std::vector<std::string> order;
-    banner.OnLoadFailed().Add(
+    auto sub238 = banner.OnLoadFailed().Add(
         [&](const AdError&) { order.push_back(strategy_->IsCoolingDown() ? "cooling" : "idle"); });
     banner.Load(AdPlacement("Bottom"), BannerSize::Standard, BannerPosition::Bottom);
     fake->loadFailed.Raise(Error(AdErrorCode::NoInternet));

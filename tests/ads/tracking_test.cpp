@@ -147,8 +147,8 @@ TEST_F(TrackingTest, TheOtherEventsOnlyPassThrough) {
     TrackedInterstitial i(tracker_, inter);
     TrackedRewardVideo v(tracker_, video);
     int heard = 0;
-    i.OnClosed().Add([&] { ++heard; });
-    v.OnVideoClosed().Add([&] { ++heard; });
+    auto sub150 = i.OnClosed().Add([&] { ++heard; });
+    auto sub151 = v.OnVideoClosed().Add([&] { ++heard; });
     inter->loadSucceeded.Raise();
     inter->closed.Raise();
     inter->clicked.Raise(AdPlacement("LevelComplete"));
@@ -184,7 +184,7 @@ TEST_F(TrackingTest, TheAutoRequestAroundHasStartedItsCooldownBeforeTheRecordIsL
     auto probe = std::make_shared<ProbeTracker>(cooling);
     auto inner = std::make_shared<FakeInterstitial>();
     AutoRequestInterstitial outer(strategy, std::make_shared<TrackedInterstitial>(probe, inner));
-    outer.OnLoadFailed().Add([&](const AdError&) { probe->notes.push_back("game: " + cooling()); });
+    auto sub187 = outer.OnLoadFailed().Add([&](const AdError&) { probe->notes.push_back("game: " + cooling()); });
     inner->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
     EXPECT_EQ(probe->notes, (std::vector<std::string>{"game: idle", "record: cooling"}));
 }
@@ -194,7 +194,7 @@ TEST_F(TrackingTest, ANullTrackerDropsTheRecordsButTheEventsStillPass) {
     TrackedInterstitial i(std::make_shared<Tavrin::Analytics::Tracking::Trackers::NullTracker>(),
                           inter);
     int heard = 0;
-    i.OnLoadFailed().Add([&](const AdError&) { ++heard; });
+    auto sub197 = i.OnLoadFailed().Add([&](const AdError&) { ++heard; });
     inter->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
     EXPECT_EQ(heard, 1);
     EXPECT_TRUE(Sent().empty());

@@ -25,10 +25,10 @@ TEST(EventTest, OrderDuplicatesAndRemovalOfOneMatchingEntry) {
     std::vector<std::string> out;
     Listener a{&out, "a"}, b{&out, "b"};
     Event<int> ev;
-    ev.Add(&a, &Listener::On);
-    ev.Add(&b, &Listener::On);
-    ev.Add(&a, &Listener::On);  // duplicate: called twice
-    ev.Add(&a, &Listener::Other);
+    auto sub28 = ev.Add(&a, &Listener::On);
+    auto sub29 = ev.Add(&b, &Listener::On);
+    auto sub30 = ev.Add(&a, &Listener::On);  // duplicate: called twice
+    auto sub31 = ev.Add(&a, &Listener::Other);
     auto token = ev.Add([&](int v) { out.push_back("fn" + std::to_string(v)); });
     ev.Raise(1);
     EXPECT_EQ(out, (std::vector<std::string>{"a1", "b1", "a1", "aother1", "fn1"}));
@@ -45,11 +45,12 @@ TEST(EventTest, OrderDuplicatesAndRemovalOfOneMatchingEntry) {
 TEST(EventTest, RaiseRunsOverASnapshot) {
     Event<> ev;
     std::vector<std::string> out;
-    EventToken second = 0;
-    ev.Add([&] {
+    Subscription second;
+    std::vector<Subscription> added;
+    auto first = ev.Add([&] {
         out.push_back("first");
         ev.Remove(second);                        // still called in this raise
-        ev.Add([&] { out.push_back("added"); });  // first called in the next raise
+        added.push_back(ev.Add([&] { out.push_back("added"); }));  // first called in the next raise
     });
     second = ev.Add([&] { out.push_back("second"); });
     ev.Raise();
@@ -59,24 +60,67 @@ TEST(EventTest, RaiseRunsOverASnapshot) {
     EXPECT_EQ(out, (std::vector<std::string>{"first", "added"}));
 }
 
+TEST(EventTest, ASubscriptionOwnsItsListener) {
+    Event<> ev;
+    int calls = 0;
+    {
+        auto scoped = ev.Add([&] { ++calls; });
+        Subscription moved = std::move(scoped);
+        EXPECT_FALSE(scoped.Active());
+        EXPECT_TRUE(moved.Active());
+        ev.Raise();
+        Subscription reassigned = ev.Add([&] { calls += 100; });
+        reassigned = std::move(moved);  // drops the +100 listener, keeps the +1 one
+        ev.Raise();
+        EXPECT_EQ(ev.Count(), 1u);
+    }  // destroyed: removed
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(ev.Empty());
+
+    auto reset = ev.Add([&] { ++calls; });
+    reset.Reset();
+    reset.Reset();
+    EXPECT_TRUE(ev.Empty());
+
+    EventToken kept = ev.Add([&] { ++calls; }).Release();
+    ev.Raise();
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(ev.Remove(kept));
+}
+
+TEST(EventTest, ASubscriptionMayOutliveItsEvent) {
+    Subscription outlives;
+    {
+        Event<int> ev;
+        outlives = ev.Add([](int) {});
+        EXPECT_TRUE(outlives.Active());
+    }
+    EXPECT_FALSE(outlives.Active());
+    outlives.Reset();  // the event is gone: nothing to touch
+}
+
 using EventObjectTest = EngineTest;
 
 TEST_F(EventObjectTest, ListenerOnAFreedObjectIsSkipped) {
     struct Counter : Behaviour {
-        int hits = 0;
-        void Hit() { ++hits; }
+        int* hits = nullptr;
+        void Hit() { ++*hits; }
     };
     Event<> ev;
+    int hits = 0;
+    Subscription listener;
     {
         auto go = GameObject::Create("x");
         auto c = go->AddComponent<Counter>();
-        ev.Add(c.get(), &Counter::Hit);
+        c->hits = &hits;
+        listener = ev.Add(c.get(), &Counter::Hit);
         ev.Raise();
-        EXPECT_EQ(c->hits, 1);
+        EXPECT_EQ(hits, 1);
         Object::DestroyImmediate(go.get());
     }
     ev.Raise();  // the component's memory is gone: must not be touched
-    SUCCEED();
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(ev.Count(), 1u) << "the entry stays; only its call is skipped";
 }
 
 TEST(LogTest, CaptureSinksSeeLinesWhileTheLogIsOff) {

@@ -131,13 +131,14 @@ class SceneLoadTest : public EngineTest {
             builtIn = s.name();
             GameObject::Create("two-object");
         });
-        SceneManager::sceneLoaded().Add([this](Scene& s, LoadSceneMode) {
+        subs_.push_back(SceneManager::sceneLoaded().Add([this](Scene& s, LoadSceneMode) {
             loadedEvents.push_back(s.name());
             doneAtEvent = op && op->isDone();
-        });
+        }));
     }
     std::shared_ptr<AsyncOperation> op;
     std::vector<std::string> loadedEvents;
+    std::vector<Subscription> subs_;
     std::string builtIn;
     bool doneAtEvent = true;
 };
@@ -181,7 +182,7 @@ TEST_F(SceneLoadTest, UnknownSceneIsAnErrorAndUnloadTakesScriptedFrames) {
     EXPECT_TRUE(log_->Contains(LogType::Error, "Scene 'Nope'"));
     SceneManager::SetUnloadFrames(2);
     int released = 0;
-    SceneManager::unloadUnusedAssetsRequested().Add([&] { ++released; });
+    auto sub184 = SceneManager::unloadUnusedAssetsRequested().Add([&] { ++released; });
     auto unload = SceneManager::UnloadUnusedAssets();
     Step();
     EXPECT_FALSE(unload->isDone());

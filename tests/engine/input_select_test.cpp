@@ -44,10 +44,10 @@ class SelectTest : public EngineTest {
         go->transform().SetPosition(position);
         go->AddComponent<BoxCollider2D>();
         auto s = go->AddComponent<Selectable>();
-        s->selected.Add([this, name](const Finger& f) {
+        subs_.push_back(s->selected.Add([this, name](const Finger& f) {
             events.push_back(std::string("selected ") + name + " by " + std::to_string(f.index()));
-        });
-        s->deselected.Add([this, name] { events.push_back(std::string("deselected ") + name); });
+        }));
+        subs_.push_back(s->deselected.Add([this, name] { events.push_back(std::string("deselected ") + name); }));
         return s;
     }
     void Down(int index, Vec2 pixel) {
@@ -61,6 +61,7 @@ class SelectTest : public EngineTest {
 
     Ref<Camera> camera;
     std::vector<std::string> events;
+    std::vector<Subscription> subs_;
 };
 
 struct PickCase {
@@ -161,7 +162,7 @@ TEST_F(SelectTest, DeselectOnUpWaitsForTheFingerUpListeners) {
     auto piece = Piece({1, 1, 0});
     piece->SetDeselectOnUp(true);
     bool selectedDuringUp = false;
-    Touch::fingerUp().Add([&](const Finger&) { selectedDuringUp = piece->isSelected(); });
+    auto sub164 = Touch::fingerUp().Add([&](const Finger&) { selectedDuringUp = piece->isSelected(); });
     Down(0, Pixel(1, 1));
     Up(0, Pixel(4, 4));
     EXPECT_TRUE(selectedDuringUp);

@@ -31,11 +31,11 @@ class TouchTest : public EngineTest {
                                             f.screenPosition().y));
             };
         };
-        Touch::fingerDown().Add(note("down"));
-        Touch::fingerUpdate().Add(note("update"));
-        Touch::fingerUp().Add(note("up"));
-        Touch::fingerTap().Add(note("tap"));
-        Touch::fingerSwipe().Add(note("swipe"));
+        subs_.push_back(Touch::fingerDown().Add(note("down")));
+        subs_.push_back(Touch::fingerUpdate().Add(note("update")));
+        subs_.push_back(Touch::fingerUp().Add(note("up")));
+        subs_.push_back(Touch::fingerTap().Add(note("tap")));
+        subs_.push_back(Touch::fingerSwipe().Add(note("swipe")));
     }
     // One frame; what the touch library raised in it.
     std::vector<std::string> Frame() {
@@ -45,6 +45,7 @@ class TouchTest : public EngineTest {
     }
     using Lines = std::vector<std::string>;
     Lines trace;
+    std::vector<Subscription> subs_;
 };
 
 TEST_F(TouchTest, OneTouchRaisesDownUpdatesThenTapAndUpAtTheLift) {
@@ -129,8 +130,8 @@ TEST_F(TouchTest, ALiftIsATapASwipeOrNeitherByAgeAndDistance) {
 
 TEST_F(TouchTest, TheFingerRecordCarriesStartLastDeltaAndRealAge) {
     std::vector<Finger> seen;
-    Touch::fingerSwipe().Add([&](const Finger& f) { seen.push_back(f); });
-    Touch::fingerUpdate().Add([&](const Finger& f) { seen.push_back(f); });
+    auto sub132 = Touch::fingerSwipe().Add([&](const Finger& f) { seen.push_back(f); });
+    auto sub133 = Touch::fingerUpdate().Add([&](const Finger& f) { seen.push_back(f); });
     Touch::Inject(7, {100, 100}, true);
     Step();
     Time::SetTimeScale(0.f);  // ages run on real time
@@ -180,7 +181,7 @@ TEST_F(TouchTest, WorldPositionsGoThroughTheGivenOrTheMainCamera) {
 }
 
 TEST_F(TouchTest, AThrowingListenerIsLoggedAndTheFrameGoesOn) {
-    Touch::fingerDown().Add([](const Finger&) { throw std::runtime_error("listener broke"); });
+    auto sub183 = Touch::fingerDown().Add([](const Finger&) { throw std::runtime_error("listener broke"); });
     Touch::Inject(0, {1, 2}, true);
     EXPECT_EQ(Frame(), (Lines{"down 0 (1,2)", "update 0 (1,2)"}));
     EXPECT_TRUE(log_->Contains("listener broke"));

@@ -260,7 +260,7 @@ TEST(LocalDateTimeTest, TextFormRoundTrips) {
 TEST_F(SdkTest, ScriptedNotificationsDeliverDueOnesAndRepeat) {
     ScriptedNotifications n;
     std::vector<int> received;
-    n.NotificationReceived.Add([&](const ReceivedNotification& r) { received.push_back(r.id); });
+    auto sub263 = n.NotificationReceived.Add([&](const ReceivedNotification& r) { received.push_back(r.id); });
     n.Schedule(0, {"default", "t", "x", "", At(2024, 3, 9, 20), std::chrono::hours(24)});
     n.Schedule(1, {"default", "t", "x", "", At(2024, 3, 9, 21), std::nullopt});
     EXPECT_EQ(n.DeliverDue(At(2024, 3, 9, 19)), 0);
@@ -292,7 +292,7 @@ TEST_F(SdkTest, DesktopNotificationsKeepTheScheduleAndDeliverWhileRunning) {
     settings.notifications.openedById = 0;
     DesktopNotifications n(settings);
     std::vector<int> received;
-    n.NotificationReceived.Add([&](const ReceivedNotification& r) { received.push_back(r.id); });
+    auto sub295 = n.NotificationReceived.Add([&](const ReceivedNotification& r) { received.push_back(r.id); });
     ASSERT_TRUE(n.LastOpenedNotification().has_value());
     EXPECT_EQ(n.LastOpenedNotification()->intentData, "d");
     EXPECT_EQ(n.channels().at("default").name, "Default Channel");
@@ -373,7 +373,7 @@ TEST_F(DesktopMediationTest, LoadsFailWithTheSettingsErrorCodes) {
         s.mediation.rewardedFill = c.fill;
         DesktopAdMediation sdk(s);
         std::vector<int> codes;
-        sdk.InterstitialLoadFailed.Add([&](const MediationError& e) { codes.push_back(e.code); });
+        auto sub376 = sdk.InterstitialLoadFailed.Add([&](const MediationError& e) { codes.push_back(e.code); });
         if (c.init)
             sdk.Init(s.mediation.appKey);
         Step();
@@ -387,10 +387,10 @@ TEST_F(DesktopMediationTest, LoadsFailWithTheSettingsErrorCodes) {
 TEST_F(DesktopMediationTest, AShownInterstitialIsAnOverlayThatClosesAfterItsDuration) {
     DesktopAdMediation sdk(settings_);
     std::vector<std::string> events;
-    sdk.InterstitialReady.Add([&] { events.push_back("ready"); });
-    sdk.InterstitialShowSucceeded.Add([&] { events.push_back("shown"); });
-    sdk.InterstitialClosed.Add([&] { events.push_back("closed"); });
-    sdk.ImpressionSucceeded.Add([&](const MediationImpression& i) {
+    auto sub390 = sdk.InterstitialReady.Add([&] { events.push_back("ready"); });
+    auto sub391 = sdk.InterstitialShowSucceeded.Add([&] { events.push_back("shown"); });
+    auto sub392 = sdk.InterstitialClosed.Add([&] { events.push_back("closed"); });
+    auto sub393 = sdk.ImpressionSucceeded.Add([&](const MediationImpression& i) {
         events.push_back(i.adUnit + " " + std::to_string(i.revenue.value_or(-1)));
     });
     sdk.Init(settings_.mediation.appKey);
@@ -412,7 +412,7 @@ TEST_F(DesktopMediationTest, AShownInterstitialIsAnOverlayThatClosesAfterItsDura
 
     sdk.ShowInterstitial();  // nothing loaded
     std::vector<int> failed;
-    sdk.InterstitialShowFailed.Add([&](const MediationError& e) { failed.push_back(e.code); });
+    auto sub415 = sdk.InterstitialShowFailed.Add([&](const MediationError& e) { failed.push_back(e.code); });
     Step();
     EXPECT_EQ(failed, (std::vector<int>{509}));
 }
@@ -420,11 +420,11 @@ TEST_F(DesktopMediationTest, AShownInterstitialIsAnOverlayThatClosesAfterItsDura
 TEST_F(DesktopMediationTest, RewardedVideosLoadByThemselvesAndRewardWhenWatched) {
     DesktopAdMediation sdk(settings_);
     std::vector<std::string> events;
-    sdk.RewardedVideoAvailabilityChanged.Add(
+    auto sub423 = sdk.RewardedVideoAvailabilityChanged.Add(
         [&](bool a) { events.push_back(a ? "available" : "unavailable"); });
-    sdk.RewardedVideoOpened.Add([&] { events.push_back("opened"); });
-    sdk.RewardedVideoRewarded.Add([&](const MediationPlacement&) { events.push_back("reward"); });
-    sdk.RewardedVideoClosed.Add([&] { events.push_back("closed"); });
+    auto sub425 = sdk.RewardedVideoOpened.Add([&] { events.push_back("opened"); });
+    auto sub426 = sdk.RewardedVideoRewarded.Add([&](const MediationPlacement&) { events.push_back("reward"); });
+    auto sub427 = sdk.RewardedVideoClosed.Add([&] { events.push_back("closed"); });
     sdk.Init(settings_.mediation.appKey);
     Step(3);
     ASSERT_TRUE(sdk.IsRewardedVideoAvailable());
@@ -445,7 +445,7 @@ TEST_F(DesktopMediationTest, RewardedVideosLoadByThemselvesAndRewardWhenWatched)
 TEST_F(DesktopMediationTest, BannerShowsWhereAskedAndReportsOneImpressionPerLoad) {
     DesktopAdMediation sdk(settings_);
     int impressions = 0;
-    sdk.ImpressionSucceeded.Add([&](const MediationImpression& i) {
+    auto sub448 = sdk.ImpressionSucceeded.Add([&](const MediationImpression& i) {
         EXPECT_EQ(i.adUnit, "banner");
         ++impressions;
     });

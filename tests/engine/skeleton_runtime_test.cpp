@@ -277,7 +277,7 @@ TEST_F(SkeletonAnimationTest, EachFrameAdvancesByScaledTimeTimesItsOwnTimeScale)
 TEST_F(SkeletonAnimationTest, UpdateLocalSeesAnimatedLocalsAndItsChangesReachWorldPlacement) {
     auto anim = Make("raise");
     std::vector<float> seen;
-    anim->updateLocal.Add([&](SkeletonAnimation& a) {
+    auto sub280 = anim->updateLocal.Add([&](SkeletonAnimation& a) {
         seen.push_back(a.skeleton().FindBone("arm")->rotation());
         a.skeleton().FindBone("hand")->SetLocalPosition({0, 0});  // pin the hand on the arm
     });

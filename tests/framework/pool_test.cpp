@@ -73,7 +73,7 @@ class PoolTest : public trickbox::testing::FrameworkTest {
     Ref<GameObject> rest;
     std::shared_ptr<GameObject> prefab;
     Rook::Pooling::InternalPoolService pools;
-    std::vector<engine::EventToken> tokens;
+    std::vector<engine::Subscription> tokens;
     std::vector<std::string> events;
     std::vector<GameObjectRef> made;
 };

@@ -47,9 +47,9 @@ class Screen : public BaseViewPresenter {
   public:
     Screen(BaseScenePresenter* scene, Ref<engine::Transform> root, std::string name, Trace* trace)
         : BaseViewPresenter(scene, std::move(root)), name(std::move(name)), trace(trace) {
-        OnShowing().Add([this] { Note("showing"); });
-        OnHiding().Add([this] { Note("hiding"); });
-        OnExiting().Add([this] { Note("exiting"); });
+        subs.push_back(OnShowing().Add([this] { Note("showing"); }));
+        subs.push_back(OnHiding().Add([this] { Note("hiding"); }));
+        subs.push_back(OnExiting().Add([this] { Note("exiting"); }));
     }
     void Note(const std::string& what) { trace->push_back(name + ":" + what); }
 
@@ -58,6 +58,7 @@ class Screen : public BaseViewPresenter {
     bool wantsView = false;
     std::string name;
     Trace* trace;
+    std::vector<engine::Subscription> subs;
 
   protected:
     void AddViews() override {
@@ -332,7 +333,7 @@ TEST_F(PresenterTest, ShowingAndHidingAViewDrivesItsCanvasGroupAndRaycasters) {
     nested->SetActive(false);
     auto raycaster = nested->AddComponent<engine::GraphicRaycaster>();
     int showings = 0;
-    view->OnShowing().Add([&] { ++showings; });
+    auto sub335 = view->OnShowing().Add([&] { ++showings; });
     view->Initialize();
 
     view->Hide();
@@ -358,7 +359,7 @@ TEST_F(PresenterTest, ShowingAndHidingAViewDrivesItsCanvasGroupAndRaycasters) {
 TEST_F(PresenterTest, AViewWithoutACanvasNeverShowsOrHides) {
     auto view = MakeView<BadgeView>("Bare", "default", false);
     int showings = 0;
-    view->OnShowing().Add([&] { ++showings; });
+    auto sub361 = view->OnShowing().Add([&] { ++showings; });
     view->Initialize();
     EXPECT_TRUE(log_->Contains(LogType::Error, "Canvas not found on view BadgeView"));
     view->Show();

@@ -58,8 +58,8 @@ class AssetLoaderTest : public trickbox::testing::EngineTest {
         engine::content::Reset();
         ASSERT_TRUE(engine::content::Mount(root_.string())) << log_->Dump();
         loader_ = std::make_unique<AssetLoader>(factory_);
-        loader_->OnLoadFailed().Add(
-            [this](const LoadError& e) { failures_.push_back(e.Address + ": " + e.Message); });
+        subs_.push_back(loader_->OnLoadFailed().Add(
+            [this](const LoadError& e) { failures_.push_back(e.Address + ": " + e.Message); }));
     }
     void TearDown() override {
         loader_.reset();
@@ -78,6 +78,7 @@ class AssetLoaderTest : public trickbox::testing::EngineTest {
     std::shared_ptr<CountingFactory> factory_ = std::make_shared<CountingFactory>();
     std::unique_ptr<AssetLoader> loader_;
     std::vector<std::string> failures_;
+    std::vector<engine::Subscription> subs_;
 };
 
 TEST_F(AssetLoaderTest, LoadsOfOneAddressStartedTogetherShareOnePlatformLoad) {

@@ -106,9 +106,9 @@ TEST(NullConfigValueTest, ConversionsThatCannotBeMadeGiveTheEmptyValueAndAreLogg
 TEST(NullConfigProviderTest, ServesTheExportedDefaultsAndRaisesNothing) {
     NullConfigProvider provider;
     int events = 0;
-    provider.OnFetchSuccess().Add([&] { ++events; });
-    provider.OnFetchError().Add([&] { ++events; });
-    provider.OnSetDefaultComplete().Add([&] { ++events; });
+    auto sub109 = provider.OnFetchSuccess().Add([&] { ++events; });
+    auto sub110 = provider.OnFetchError().Add([&] { ++events; });
+    auto sub111 = provider.OnSetDefaultComplete().Add([&] { ++events; });
     auto bp = std::make_shared<ConfigBlueprint>();
     bp->SetInt("ad_level", 3).SetFloat("ad_cooldown", 25.f);
     auto set = provider.SetDefaultValues(bp);
@@ -166,6 +166,7 @@ class ConfigProviderTest : public trickbox::testing::EngineTest {
         std::shared_ptr<ConfigBlueprint> blueprint = GameBlueprint();
         std::unique_ptr<FirebaseConfigProvider> provider;
         std::vector<std::string> events;
+        std::vector<engine::Subscription> subs;
     };
 
     // Start-up: hand the defaults over, then fetch, as the game does.
@@ -173,9 +174,9 @@ class ConfigProviderTest : public trickbox::testing::EngineTest {
         Run run;
         run.provider = std::make_unique<FirebaseConfigProvider>(std::make_shared<PlayPrefCache>());
         auto& events = run.events;
-        run.provider->OnFetchSuccess().Add([&events] { events.push_back("success"); });
-        run.provider->OnFetchError().Add([&events] { events.push_back("error"); });
-        run.provider->OnSetDefaultComplete().Add([&events] { events.push_back("defaults"); });
+        run.subs.push_back(run.provider->OnFetchSuccess().Add([&events] { events.push_back("success"); }));
+        run.subs.push_back(run.provider->OnFetchError().Add([&events] { events.push_back("error"); }));
+        run.subs.push_back(run.provider->OnSetDefaultComplete().Add([&events] { events.push_back("defaults"); }));
         auto set = run.provider->SetDefaultValues(run.blueprint);
         Step();
         EXPECT_TRUE(set.IsCompletedSuccessfully());
@@ -209,7 +210,7 @@ TEST_F(ConfigProviderTest, ASuccessfulFetchStoresEveryKeyAndALaterOfflineStartRe
     Run run;
     run.provider = std::make_unique<FirebaseConfigProvider>(std::make_shared<PlayPrefCache>());
     std::vector<int> seen;  // what the success listeners read
-    run.provider->OnFetchSuccess().Add([&] {
+    auto sub212 = run.provider->OnFetchSuccess().Add([&] {
         seen = {run.provider->GetValue("ad_level")->Int(), run.blueprint->GetInt("ad_level")};
     });
     auto set = run.provider->SetDefaultValues(run.blueprint);
@@ -302,7 +303,7 @@ TEST_F(ConfigProviderTest, AFailedDefaultHandOverStillCompletes) {
     service_->script().setDefaultsFails = true;
     FirebaseConfigProvider provider(std::make_shared<PlayPrefCache>());
     int completed = 0;
-    provider.OnSetDefaultComplete().Add([&] { ++completed; });
+    auto sub305 = provider.OnSetDefaultComplete().Add([&] { ++completed; });
     auto set = provider.SetDefaultValues(GameBlueprint());
     Step();
     EXPECT_TRUE(set.IsCompletedSuccessfully());

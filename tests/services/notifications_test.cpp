@@ -105,7 +105,7 @@ TEST_F(NotifierTest, PermissionRequestsReportThePlatformsAnswer) {
         platform_->script().permissionAnswer = {c.granted, c.error};
         AndroidNotifier notifier;
         std::vector<PermissionResult> results;
-        notifier.OnRequestPermissionsResult().Add(
+        auto sub108 = notifier.OnRequestPermissionsResult().Add(
             [&](const PermissionResult& r) { results.push_back(r); });
         notifier.RequestPermissions();
         EXPECT_TRUE(results.empty()) << "the answer comes from the platform, later";
@@ -128,7 +128,7 @@ TEST_F(NotifierTest, PassesReceivedNotificationsOnUntilDisposed) {
     Step();
 
     AndroidNotifier notifier;
-    notifier.OnNotificationReceived().Add(
+    auto sub131 = notifier.OnNotificationReceived().Add(
         [&](const NotificationIntent& i) { received.emplace_back(i.Id(), i.CustomData()); });
     notifier.SendNotification(NotificationRequest(3).SetCustomData("d"));
     platform_->Deliver(3);
