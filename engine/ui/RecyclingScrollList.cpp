@@ -17,8 +17,7 @@ void RecyclingScrollList::Awake() {
 
 void RecyclingScrollList::OnDestroy() {
     jumpTween_.Kill();
-    if (subscribed_ && scrollRect)
-        scrollRect->onValueChanged.Remove(scrollToken_);
+    scrollToken_.Reset();
     subscribed_ = false;
 }
 

@@ -130,7 +130,7 @@ class RecyclingScrollList : public Behaviour {
     float contentSize_ = 0.f;
     std::vector<Ref<RecyclingCellView>> active_;
     std::vector<Ref<RecyclingCellView>> recycled_;
-    EventToken scrollToken_{};
+    Subscription scrollToken_;
     bool subscribed_ = false;
     bool refreshing_ = false;
     int lastFirst_ = -1, lastLast_ = -1;

@@ -145,9 +145,7 @@ void IKSpine::OnDestroy() {
 }
 
 void IKSpine::Unsubscribe() {
-    if (updateLocalHandler_ != 0 && subscribedTo_)
-        subscribedTo_->updateLocal.Remove(updateLocalHandler_);
-    updateLocalHandler_ = 0;
+    updateLocalHandler_.Reset();
     subscribedTo_ = {};
 }
 

@@ -191,7 +191,7 @@ class IKSpine : public engine::Behaviour {
     engine::Ref<engine::Transform> skeletonTrans_;
     std::string targetBone_;  // the bone's name once found; empty while none
     engine::Ref<engine::SkeletonAnimation> subscribedTo_;
-    engine::EventToken updateLocalHandler_ = 0;
+    engine::Subscription updateLocalHandler_;
 
     TB_REFLECT(IKSpine, "VisualFlow", engine::Behaviour) {
         type.Field("skeletonAnimation", &IKSpine::skeletonAnimation)

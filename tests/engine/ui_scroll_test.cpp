@@ -145,7 +145,7 @@ TEST_F(ScrollTest, NormalizedPositionRunsFromBottomToTop) {
 
 TEST_F(ScrollTest, ScrollToTweensLinearlyAndAFingerStopsIt) {
     std::vector<Vec2> changes;
-    scroll_->onValueChanged.Add([&](Vec2 n) { changes.push_back(n); });
+    auto sub148 = scroll_->onValueChanged.Add([&](Vec2 n) { changes.push_back(n); });
     scroll_->ScrollTo({0.f, 0.f}, 0.5f);
     Step(15, 1.f / 60.f);
     EXPECT_NEAR(Y(), 1000.f, 20.f) << "half way after half the time";
@@ -197,9 +197,9 @@ class RecyclingListTest : public ScrollTest {
         templateGo->SetActive(false);
         list_ = view_->AddComponent<RecyclingScrollList>();
         list_->SetDelegate(&delegate_);
-        list_->onCellViewVisibilityChanged.Add([this](Ref<RecyclingCellView> v) {
+        subs_.push_back(list_->onCellViewVisibilityChanged.Add([this](Ref<RecyclingCellView> v) {
             events_.push_back((v->active ? "+" : "-") + std::to_string(v->dataIndex));
-        });
+        }));
     }
     void TearDown() override {
         list_->SetDelegate(nullptr);
@@ -216,6 +216,7 @@ class RecyclingListTest : public ScrollTest {
     SizedDelegate delegate_;
     Ref<RecyclingScrollList> list_;
     std::vector<std::string> events_;
+    std::vector<Subscription> subs_;
 };
 
 TEST_F(RecyclingListTest, OnlyVisibleCellsHaveViewsAndLeavingViewsAreReused) {
