@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderState.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ void ResetFacilities() {
     DeviceVibration::Reset();
     content::Reset();
     Prefs::Reset();
+    render::Reset();
 }
 }  // namespace
 

@@ -36,9 +36,28 @@ void Camera::SetRect(Rect r) {
     rect_ = r;
 }
 
+void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> t) {
+    std::string address = t ? t->key() : std::string();
+    target_ = AssetRef<RenderTexture>(std::move(address), std::move(t));
+}
+
+void Camera::CopyFrom(const Camera& other) {
+    orthographicSize_ = other.orthographicSize_;
+    aspectOverride_ = other.aspectOverride_;
+    rect_ = other.rect_;
+    near_ = other.near_;
+    far_ = other.far_;
+    depth_ = other.depth_;
+    clearFlags_ = other.clearFlags_;
+    backgroundColor_ = other.backgroundColor_;
+    cullingMask_ = other.cullingMask_;
+    target_ = other.target_;
+}
+
 Rect Camera::pixelRect() const {
-    const auto w = static_cast<float>(Screen::width());
-    const auto h = static_cast<float>(Screen::height());
+    const RenderTexture* target = target_.get();
+    const auto w = static_cast<float>(target ? target->width() : Screen::width());
+    const auto h = static_cast<float>(target ? target->height() : Screen::height());
     return {rect_.x * w, rect_.y * h, rect_.width * w, rect_.height * h};
 }
 

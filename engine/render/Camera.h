@@ -11,11 +11,22 @@
 //   orthographicSize * aspect to either side.
 // - The screen size comes from engine::Screen; the viewport rectangle (normalised, default the
 //   whole screen) picks the part of the screen the camera draws to.
+#include <memory>
+
+#include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/reflect/Describe.h"
 #include "engine/render/Ray.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
+
+// What a camera does to its picture before it draws: fill it with the background colour
+// (SolidColor; Skybox is drawn the same way here), or keep what is there (Depth and Nothing,
+// "don't clear": a camera drawing over another, or a texture that builds up frame by frame).
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+TB_ENUM(CameraClearFlags, Skybox, SolidColor, Depth, Nothing);
 
 class Camera : public Behaviour {
   public:
@@ -57,12 +68,50 @@ class Camera : public Behaviour {
     // camera on an active object (scene order, depth-first), else none.
     static Ref<Camera> main();
 
+    // Cameras draw in rising depth (equal depths in scene order); later ones draw over.
+    float depth() const { return depth_; }
+    void SetDepth(float d) { depth_ = d; }
+    CameraClearFlags clearFlags() const { return clearFlags_; }
+    void SetClearFlags(CameraClearFlags f) { clearFlags_ = f; }
+    Color backgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(Color c) { backgroundColor_ = c; }
+    // Object layers (bits of GameObject::layer) the camera sees; all by default.
+    int cullingMask() const { return cullingMask_; }
+    void SetCullingMask(int mask) { cullingMask_ = mask; }
+    bool Sees(int layer) const {
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask_) >> layer) & 1u);
+    }
+    // The texture the camera draws into instead of the screen (none: the screen). With a
+    // target, the pixel rectangle and the aspect come from the texture's size.
+    const std::shared_ptr<RenderTexture>& targetTexture() const { return target_.asset(); }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> t);
+    // Takes every setting of `other` (size, viewport, clipping, depth, clear flags, colour,
+    // culling mask, target), but not its transform.
+    void CopyFrom(const Camera& other);
+
   private:
     float orthographicSize_ = 5.f;
     float aspectOverride_ = 0.f;  // > 0 when set explicitly
     Rect rect_{0.f, 0.f, 1.f, 1.f};
     float near_ = 0.3f;
     float far_ = 1000.f;
+    float depth_ = 0.f;
+    CameraClearFlags clearFlags_ = CameraClearFlags::SolidColor;
+    Color backgroundColor_{0.19f, 0.3f, 0.47f, 1.f};
+    int cullingMask_ = -1;
+    AssetRef<RenderTexture> target_;
+
+    TB_REFLECT(Camera, "engine", Behaviour) {
+        type.Property("orthographicSize", &Camera::orthographicSize, &Camera::SetOrthographicSize)
+            .Property("rect", &Camera::rect, &Camera::SetRect)
+            .Field("nearClipPlane", &Camera::near_)
+            .Field("farClipPlane", &Camera::far_)
+            .Field("depth", &Camera::depth_)
+            .Field("clearFlags", &Camera::clearFlags_)
+            .Field("backgroundColor", &Camera::backgroundColor_)
+            .Field("cullingMask", &Camera::cullingMask_)
+            .Field("targetTexture", &Camera::target_);
+    }
 };
 
 }  // namespace engine
