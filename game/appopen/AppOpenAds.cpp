@@ -98,35 +98,36 @@ void AppOpenAdManager::ShowAdIfAvailable() {
     auto ad = ad_;
     std::weak_ptr<bool> alive = alive_;
     const auto live = [alive] { return alive.lock() != nullptr; };
-    ad->OnAdDidDismissFullScreenContent.Add([this, live] {
+    adListeners_.clear();  // those of an ad shown before
+    adListeners_.push_back(ad->OnAdDidDismissFullScreenContent.Add([this, live] {
         if (!live())
             return;
         Log::Info("Closed app open ad");
         Drop();
         LoadAOA();
-    });
-    ad->OnAdFailedToPresentFullScreenContent.Add([this, live](const sdk::AppOpenAdError& e) {
+    }));
+    adListeners_.push_back(ad->OnAdFailedToPresentFullScreenContent.Add([this, live](const sdk::AppOpenAdError& e) {
         if (!live())
             return;
         Log::Info(fmt::format("Failed to present the ad (reason: {0})", e.message));
         Drop();
         LoadAOA();
-    });
-    ad->OnAdDidPresentFullScreenContent.Add([this, live] {
+    }));
+    adListeners_.push_back(ad->OnAdDidPresentFullScreenContent.Add([this, live] {
         if (!live())
             return;
         Log::Info("Displayed app open ad");
         isShowingAd_ = true;
-    });
-    ad->OnAdDidRecordImpression.Add([live] {
+    }));
+    adListeners_.push_back(ad->OnAdDidRecordImpression.Add([live] {
         if (live())
             Log::Info("Recorded ad impression");
-    });
-    ad->OnPaidEvent.Add([live](const sdk::AppOpenAdValue& value) {
+    }));
+    adListeners_.push_back(ad->OnPaidEvent.Add([live](const sdk::AppOpenAdValue& value) {
         if (live())
             Log::Info(fmt::format("Received paid event. (currency: {0}, value: {1}",
                                   value.currencyCode, value.value));
-    });
+    }));
     ad->Show();
 }
 

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/event/Subscription.h"
 #include "engine/reflect/Describe.h"
 #include "engine/sdk/AppOpenAdService.h"
 #include "framework/util/SingletonComponent.h"
@@ -44,6 +46,7 @@ class AppOpenAdManager {
     static bool ResumeFromAds;
 
   private:
+    std::vector<engine::Subscription> adListeners_;  // on the ad being shown
     AppOpenAdManager();
     void OnLoaded(std::shared_ptr<engine::sdk::AppOpenAd> ad,
                   std::optional<engine::sdk::AppOpenAdError> error);

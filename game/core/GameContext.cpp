@@ -176,12 +176,8 @@ void GameContext::InitDialog() {
 }
 
 void GameContext::OnDestroy() {
-    for (auto& unsubscribe : unsubscribers_)
-        unsubscribe();
-    unsubscribers_.clear();
-    if (config_ && fetchToken_ != 0)
-        config_->OnFetchSuccess().Remove(fetchToken_);
-    fetchToken_ = 0;
+    advertHandlers_.clear();
+    fetchToken_.Reset();
     if (spriteLoader_)
         spriteLoader_.reset();
     BaseContext::OnDestroy();
@@ -291,8 +287,8 @@ void GameContext::OnAdsInitialized() {
     auto banner = ads_->Banner();
     auto interstitial = ads_->Interstitial();
     auto video = ads_->RewardVideo();
-    const auto keep = [this](auto& event, engine::EventToken token) {
-        unsubscribers_.push_back([&event, token] { event.Remove(token); });
+    const auto keep = [this](auto&, engine::Subscription subscription) {
+        advertHandlers_.push_back(std::move(subscription));
     };
     keep(banner->OnLoadSucceeded(),
          banner->OnLoadSucceeded().Add([banner](const Ads::AdPlacement&) { banner->Show(); }));

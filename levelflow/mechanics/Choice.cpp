@@ -77,10 +77,6 @@ void ChoiceMechanic::ChooseAnswerHandler(Answer& answer) {
 }
 
 void ChoiceMechanic::Unhook() {
-    for (std::size_t i = 0; i < hooks_.size() && i < answers_.size(); ++i) {
-        if (answers_[i])
-            answers_[i]->OnChoose.Remove(hooks_[i]);
-    }
     hooks_.clear();
 }
 

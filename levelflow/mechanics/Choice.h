@@ -79,7 +79,7 @@ class ChoiceMechanic : public VisualAction, public IMultiFrameAction {
     void Unhook();
 
     std::vector<engine::Ref<Answer>> answers_;
-    std::vector<engine::EventToken> hooks_;
+    std::vector<engine::Subscription> hooks_;
     bool running_ = false;
     bool completeTrigger_ = false;
 

@@ -170,19 +170,11 @@ void BaseDrag::MoveHighlight() {
 }
 
 void BaseDrag::RemoveHandlers() {
-    if (subscribedSelectable_) {
-        if (selectHandler_ != 0)
-            subscribedSelectable_->selected.Remove(selectHandler_);
-        if (deselectHandler_ != 0)
-            subscribedSelectable_->deselected.Remove(deselectHandler_);
-    }
+    selectHandler_.Reset();
+    deselectHandler_.Reset();
     subscribedSelectable_ = {};
-    selectHandler_ = deselectHandler_ = 0;
-    if (updateHandler_ != 0)
-        engine::Touch::fingerUpdate().Remove(updateHandler_);
-    if (upHandler_ != 0)
-        engine::Touch::fingerUp().Remove(upHandler_);
-    updateHandler_ = upHandler_ = 0;
+    updateHandler_.Reset();
+    upHandler_.Reset();
 }
 
 void BaseDrag::Dispose() {

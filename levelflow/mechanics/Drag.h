@@ -130,10 +130,10 @@ class BaseDrag : public VisualAction, public IMechanic {
 
     engine::CancellationToken token_;
     engine::Ref<engine::Selectable> subscribedSelectable_;
-    engine::EventToken selectHandler_ = 0;
-    engine::EventToken deselectHandler_ = 0;
-    engine::EventToken updateHandler_ = 0;
-    engine::EventToken upHandler_ = 0;
+    engine::Subscription selectHandler_;
+    engine::Subscription deselectHandler_;
+    engine::Subscription updateHandler_;
+    engine::Subscription upHandler_;
 
     TB_REFLECT(BaseDrag, "VisualFlow", VisualAction) {
         type.Field("targetTransform", &BaseDrag::targetTransform)
