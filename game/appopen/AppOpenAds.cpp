@@ -98,32 +98,32 @@ void AppOpenAdManager::ShowAdIfAvailable() {
     auto ad = ad_;
     std::weak_ptr<bool> alive = alive_;
     const auto live = [alive] { return alive.lock() != nullptr; };
-    adListeners_.clear();  // those of an ad shown before
-    adListeners_.push_back(ad->OnAdDidDismissFullScreenContent.Add([this, live] {
+    adSubscriptions_.clear();
+    adSubscriptions_.push_back(ad->OnAdDidDismissFullScreenContent.Add([this, live] {
         if (!live())
             return;
         Log::Info("Closed app open ad");
         Drop();
         LoadAOA();
     }));
-    adListeners_.push_back(ad->OnAdFailedToPresentFullScreenContent.Add([this, live](const sdk::AppOpenAdError& e) {
+    adSubscriptions_.push_back(ad->OnAdFailedToPresentFullScreenContent.Add([this, live](const sdk::AppOpenAdError& e) {
         if (!live())
             return;
         Log::Info(fmt::format("Failed to present the ad (reason: {0})", e.message));
         Drop();
         LoadAOA();
     }));
-    adListeners_.push_back(ad->OnAdDidPresentFullScreenContent.Add([this, live] {
+    adSubscriptions_.push_back(ad->OnAdDidPresentFullScreenContent.Add([this, live] {
         if (!live())
             return;
         Log::Info("Displayed app open ad");
         isShowingAd_ = true;
     }));
-    adListeners_.push_back(ad->OnAdDidRecordImpression.Add([live] {
+    adSubscriptions_.push_back(ad->OnAdDidRecordImpression.Add([live] {
         if (live())
             Log::Info("Recorded ad impression");
     }));
-    adListeners_.push_back(ad->OnPaidEvent.Add([live](const sdk::AppOpenAdValue& value) {
+    adSubscriptions_.push_back(ad->OnPaidEvent.Add([live](const sdk::AppOpenAdValue& value) {
         if (live())
             Log::Info(fmt::format("Received paid event. (currency: {0}, value: {1}",
                                   value.currencyCode, value.value));

@@ -46,13 +46,13 @@ class AppOpenAdManager {
     static bool ResumeFromAds;
 
   private:
-    std::vector<engine::Subscription> adListeners_;  // on the ad being shown
     AppOpenAdManager();
     void OnLoaded(std::shared_ptr<engine::sdk::AppOpenAd> ad,
                   std::optional<engine::sdk::AppOpenAdError> error);
     void Drop();
 
     std::shared_ptr<engine::sdk::AppOpenAd> ad_;
+    std::vector<engine::Subscription> adSubscriptions_;  // on the advert being shown
     Clock::time_point loadTime_{};
     bool isShowingAd_ = false;
     bool showFirstOpen_ = false;

@@ -176,8 +176,8 @@ void GameContext::InitDialog() {
 }
 
 void GameContext::OnDestroy() {
-    advertHandlers_.clear();
-    fetchToken_.Reset();
+    adSubscriptions_.clear();
+    fetchSubscription_.Reset();
     if (spriteLoader_)
         spriteLoader_.reset();
     BaseContext::OnDestroy();
@@ -236,7 +236,7 @@ engine::Task<> GameContext::InitConfigs() {
         .SetFloat(ConfigKey::BrainRewardAdInGame, 50.f);
     auto config = config_;
     co_await config->SetDefaultValues(blueprint);
-    fetchToken_ = config->OnFetchSuccess().Add([this] { OnFetchSuccess(); });
+    fetchSubscription_ = config->OnFetchSuccess().Add([this] { OnFetchSuccess(); });
     co_await config->Fetch();
 }
 
@@ -287,27 +287,32 @@ void GameContext::OnAdsInitialized() {
     auto banner = ads_->Banner();
     auto interstitial = ads_->Interstitial();
     auto video = ads_->RewardVideo();
-    const auto keep = [this](auto&, engine::Subscription subscription) {
-        advertHandlers_.push_back(std::move(subscription));
+    const auto keep = [this](engine::Subscription subscription) {
+        adSubscriptions_.push_back(std::move(subscription));
     };
-    keep(banner->OnLoadSucceeded(),
-         banner->OnLoadSucceeded().Add([banner](const Ads::AdPlacement&) { banner->Show(); }));
-    keep(interstitial->OnShowSucceeded(),
-         interstitial->OnShowSucceeded().Add([this](const Ads::AdPlacement&) { OutGame(); }));
-    keep(interstitial->OnClosed(), interstitial->OnClosed().Add([this, interstitial] {
+    // The handlers hold their adapters weakly: an adapter's event must not keep it alive.
+    std::weak_ptr<Ads::IBannerAdapter> weakBanner = banner;
+    std::weak_ptr<Ads::IInterstitialAdapter> weakInterstitial = interstitial;
+    std::weak_ptr<Ads::IRewardVideoAdapter> weakVideo = video;
+    keep(banner->OnLoadSucceeded().Add([weakBanner](const Ads::AdPlacement&) {
+        if (auto b = weakBanner.lock())
+            b->Show();
+    }));
+    keep(interstitial->OnShowSucceeded().Add([this](const Ads::AdPlacement&) { OutGame(); }));
+    keep(interstitial->OnClosed().Add([this, weakInterstitial] {
         StartCoroutine(_AdCooldown());
-        interstitial->Load();
+        if (auto i = weakInterstitial.lock())
+            i->Load();
         ResumeGame();
     }));
-    keep(interstitial->OnShowFailed(),
-         interstitial->OnShowFailed().Add([this](const Ads::AdError&) { ResumeGame(); }));
-    keep(video->OnVideoOpened(), video->OnVideoOpened().Add([this] { OutGame(); }));
-    keep(video->OnVideoClosed(), video->OnVideoClosed().Add([this, video] {
-        video->Load();
+    keep(interstitial->OnShowFailed().Add([this](const Ads::AdError&) { ResumeGame(); }));
+    keep(video->OnVideoOpened().Add([this] { OutGame(); }));
+    keep(video->OnVideoClosed().Add([this, weakVideo] {
+        if (auto v = weakVideo.lock())
+            v->Load();
         ResumeGame();
     }));
-    keep(video->OnShowFailed(),
-         video->OnShowFailed().Add([this](const Ads::AdError&) { ResumeGame(); }));
+    keep(video->OnShowFailed().Add([this](const Ads::AdError&) { ResumeGame(); }));
     banner->Load(Ads::AdPlacement("Bottom"), Ads::BannerSize::Standard, Ads::BannerPosition::Bottom);
     video->Load();
     interstitial->Load();

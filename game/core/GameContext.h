@@ -169,8 +169,8 @@ class GameContext : public Rook::SceneManagement::BaseContext {
     std::shared_ptr<Game::GameData> gameData_;
     std::shared_ptr<Rook::SaveGame::ISaveManager> saveManager_;
     std::vector<std::shared_ptr<void>> registered_;  // services this context put in the locator
-    std::vector<engine::Subscription> advertHandlers_;  // taken off at the end
-    engine::Subscription fetchToken_;
+    std::vector<engine::Subscription> adSubscriptions_;
+    engine::Subscription fetchSubscription_;
     bool adsInitialized_ = false;
 
     TB_REFLECT(GameContext, "Game", Rook::SceneManagement::BaseContext) {
