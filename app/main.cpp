@@ -1,7 +1,9 @@
-// The trickbox executable. Headless for now: it mounts the game's content and plays the
-// demonstration of the application framework: a persistent context over two scenes read from
-// content, changing from the first to the second behind a fade, a loading screen and the asset
-// preloader. It then prints a one-line summary with the frames each phase of the change took.
+// The trickbox executable. Headless for now: it mounts the game's content and starts the game as
+// a phone does: the boot scene with its splash filling while every service starts in order, the
+// save loaded, then the change to the game scene. It prints a one-line summary of the start-up
+// (the frame the services were up, the splash values, the frame the game scene was reached).
+// `--demo` plays the framework's demonstration instead: a persistent context over two scenes
+// changing from the first to the second behind a fade, a loading screen and the preloader.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,16 +26,23 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/host/CommandLine.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/sdk/DesktopServices.h"
+#include "game/boot/BootScene.h"
+#include "game/core/GameContext.h"
+#include "game/scene/GameScene.h"
 #include "framework/scenes/LoadingScenes.h"
 #include "framework/scenes/SceneTransitions.h"
 
 using namespace engine;
+namespace sdk = engine::sdk;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kFirstScene = "DemoFirst";
 constexpr const char* kSecondScene = "DemoSecond";
+constexpr const char* kBootScene = "Boot";
 // Frames the default run may take before the change counts as stuck.
 constexpr int kDefaultFrameLimit = 1200;
 
@@ -86,18 +95,9 @@ int TransientsLeft() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = host::ParseCommandLine(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "trickbox: %s (see --help)\n", parsed.error.c_str());
-        return 2;
-    }
-    const auto& opt = parsed.options;
-    if (opt.help) {
-        std::fputs(host::HelpText().c_str(), stdout);
-        return 0;
-    }
+namespace {
+
+int RunDemo(const host::Options& opt) {
 
     int errors = 0;  // outlives the engine, whose teardown may still log
     Engine engine;
@@ -187,4 +187,141 @@ int main(int argc, char** argv) {
     if (!fixed && (!finished || errors > 0))
         return 1;
     return 0;
+}
+
+// The frame limit of a default game run: the release splash takes 8 s (480 frames at 60 per
+// second); the change to the game scene follows.
+constexpr int kGameFrameLimit = 1800;
+
+// An error line that the game writes on purpose at error level: the remote values after a
+// successful fetch.
+bool ExpectedErrorLine(const std::string& message) {
+    return message.rfind("[RemoteConfig] ", 0) == 0;
+}
+
+int RunGame(const host::Options& opt) {
+    int errors = 0;  // outlives the engine, whose teardown may still log
+    std::string firstError;
+    Engine engine;
+    if (!opt.dataDir.empty())
+        Application::SetPersistentDataPath(opt.dataDir);
+    Application::SetDebugBuild(opt.debug);
+    if (opt.seed)
+        Random::InitState(*opt.seed);
+
+    const auto errorSink = Log::AddSink(
+        [&errors, &firstError](const LogEntry& e) {
+            if ((e.type == LogType::Error || e.type == LogType::Exception) &&
+                !ExpectedErrorLine(e.message)) {
+                if (errors++ == 0)
+                    firstError = e.message;
+            }
+        },
+        true);
+
+    const auto root = FindContentRoot();
+    if (!root) {
+        std::fputs("trickbox: no content folder with a catalog.json found\n", stderr);
+        return 1;
+    }
+    if (!content::Mount(root->string()))
+        return 1;  // the catalogue's error is logged
+    const std::string settings =
+        opt.settings.empty() ? (*root / "settings" / "services.json").string() : opt.settings;
+    sdk::InstallDesktopServices(settings);
+
+    SceneManager::LoadScene(kBootScene);
+    Ref<Game::GameContext> context(Game::GameContext::Current());
+    if (!context) {
+        std::fprintf(stderr, "trickbox: the scene %s has no game context\n", kBootScene);
+        return 1;
+    }
+
+    // Step the game: a given number of frames, or until the game scene has been entered and the
+    // change's loading screen and transitions have removed themselves.
+    const bool fixed = opt.frames > 0;
+    const int limit = fixed ? opt.frames : kGameFrameLimit;
+    int stepped = 0;
+    std::optional<std::int64_t> initializedAt;
+    std::optional<std::int64_t> gameSceneAt;
+    std::vector<float> splash;  // the splash bar's value on each frame it showed one
+    while (stepped < limit) {
+        engine.Step(opt.dt);
+        ++stepped;
+        if (stepped == 1 && opt.debug) {
+            std::puts("trickbox: first frame stepped");
+            std::fflush(stdout);
+        }
+        if (!context)
+            break;
+        if (!initializedAt && context->IsInitialized()) {
+            initializedAt = Time::frameCount();
+            if (opt.debug) {
+                std::printf("trickbox: services started at frame %lld\n",
+                            static_cast<long long>(*initializedAt));
+                std::fflush(stdout);
+            }
+        }
+        if (auto presenter = GameObject::FindObjectOfType<Game::BootPresenter>()) {
+            if (auto view = presenter->Splash(); view && view->View() && context->IsInitialized())
+                splash.push_back(view->View()->CurrentProgress());
+        }
+        if (!gameSceneAt) {
+            auto scene = GameObject::FindObjectOfType<Game::GameScene>();
+            if (scene && scene->IsEnter())
+                gameSceneAt = Time::frameCount();
+        }
+        if (!fixed && gameSceneAt && TransientsLeft() == 0)
+            break;
+    }
+
+    if (!context) {
+        std::fputs("trickbox: the game context went away during the run\n", stderr);
+        return 1;
+    }
+    const auto audio = context->AudioService();
+    const bool music = AudioManager::PlayingCount("BGM") > 0;
+    const std::string reached =
+        gameSceneAt ? fmt::format("game scene reached at frame {}", *gameSceneAt)
+                    : std::string("game scene not reached");
+    std::string line = fmt::format(
+        "trickbox: headless game run of {} frames ({:.2f} s, {} build): boot -> {} (services "
+        "started at frame {}); splash {} values {:.2f} to {:.2f}; music {}; level {} of {}; {} "
+        "errors",
+        stepped, Time::time(), opt.debug ? "debug" : "release", reached,
+        initializedAt ? std::to_string(*initializedAt) : std::string("-"), splash.size(),
+        splash.empty() ? 0.f : splash.front(), splash.empty() ? 0.f : splash.back(),
+        music ? "playing" : "silent",
+        context->GameData() ? context->GameData()->CurrentLevelOrder() : 0,
+        context->LevelRepository() ? context->LevelRepository()->LevelNumber() : 0, errors);
+    std::puts(line.c_str());
+    if (errors > 0)
+        std::fprintf(stderr, "trickbox: first error: %s\n", firstError.c_str());
+    if (opt.debug) {
+        const auto memory = ReadMemory();
+        std::printf("trickbox: resident memory %ld KiB (peak %ld KiB)\n",
+                    memory.residentKiB.value_or(-1), memory.peakKiB.value_or(-1));
+    }
+    Log::RemoveSink(errorSink);
+    // A default run must reach the game scene, cleanly.
+    if (!fixed && (!gameSceneAt || errors > 0))
+        return 1;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = host::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "trickbox: %s (see --help)\n", parsed.error.c_str());
+        return 2;
+    }
+    const auto& opt = parsed.options;
+    if (opt.help) {
+        std::fputs(host::HelpText().c_str(), stdout);
+        return 0;
+    }
+    return opt.demo ? RunDemo(opt) : RunGame(opt);
 }

@@ -27,7 +27,9 @@ std::string HelpText() {
            "  --dt SECONDS      length of one frame in seconds (default 0.016667)\n"
            "  --data-dir DIR    where saves and preferences live (default "
            "$XDG_DATA_HOME/trickbox)\n"
-           "  --debug           run as a debug build\n"
+           "  --debug           run as a debug build (1 s splash, debug adverts)\n"
+           "  --demo            play the framework's demonstration instead of the game\n"
+           "  --settings FILE   outside-service settings (default content/settings/services.json)\n"
            "  --seed N          seed of the random numbers\n";
 }
 
@@ -52,6 +54,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.headless = true;
         } else if (a == "--debug") {
             r.options.debug = true;
+        } else if (a == "--demo") {
+            r.options.demo = true;
+        } else if (a == "--settings") {
+            if (!value(v) || v.empty())
+                return fail("--settings needs a file");
+            r.options.settings = v;
         } else if (a == "--frames") {
             int n = 0;
             if (!value(v))

@@ -13,6 +13,8 @@ struct Options {
     float dt = 1.f / 60.f;
     std::string dataDir;  // empty: $XDG_DATA_HOME/trickbox
     bool debug = false;
+    bool demo = false;     // play the framework's demonstration instead of the game
+    std::string settings;  // the outside-service settings file; empty: the content's own
     std::optional<unsigned long long> seed;
 };
 
