@@ -240,7 +240,7 @@ TEST_F(RecyclingListTest, OnlyVisibleCellsHaveViewsAndLeavingViewsAreReused) {
     EXPECT_EQ(ActiveIndices(), (std::vector<int>{5, 6, 7, 8}));
     EXPECT_EQ(events_.size(), 8u) << "four views left, four came";
     EXPECT_FALSE(list_->GetCellViewAtDataIndex(2));
-    EXPECT_EQ(content_->transform().childCount(), 4u) << "views were reused, not added";
+    EXPECT_EQ(content_->transform().childCount(), 4) << "views were reused, not added";
     EXPECT_EQ(list_->RecycledCount(), 0u);
 
     list_->SetScrollPosition(99999.f);
@@ -312,7 +312,7 @@ TEST_F(RecyclingListTest, DraggingTheListRecyclesAsItScrolls) {
     Drag({500.f, 100.f}, {500.f, 900.f}, 8);
     EXPECT_NEAR(list_->ScrollPosition(), 800.f, 0.01f);
     EXPECT_EQ(ActiveIndices(), (std::vector<int>{2, 3, 4}));
-    EXPECT_LE(content_->transform().childCount(), 4u);
+    EXPECT_LE(content_->transform().childCount(), 4);
 }
 
 }  // namespace
