@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Shortcuts.h"
 #include "framework/messaging/Messenger.h"
+#include "game/core/EventKey.h"
 
 namespace Game {
 
@@ -11,7 +12,6 @@ using Rook::EventSystem::Messenger;
 
 namespace {
 
-constexpr const char* kClickLevel = "clklv";
 
 void SetAlpha(Graphic* g, float a) {
     if (g == nullptr)
@@ -37,7 +37,7 @@ void LevelView::OnDestroy() {
 }
 
 void LevelView::Click() {
-    Messenger::Broadcast(kClickLevel, Ref<LevelView>(this));
+    Messenger::Broadcast(EventKey::ClickLevel, Ref<LevelView>(this));
 }
 
 void LevelView::SetOrderText(std::int32_t order) {
