@@ -12,6 +12,7 @@
 #include "engine/input/Selectable.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace engine {
 
@@ -120,6 +121,22 @@ struct TouchState {
                 Raise(swipe, f);
             Raise(up, f);
             DeselectOnUp(f);
+        }
+        if (settings.feedsPointerEvents)
+            FeedPointers();
+    }
+
+    // The same touches reach the UI: finger index = pointer id.
+    void FeedPointers() const {
+        for (const Finger& f : fingers) {
+            SafeCall([&] {
+                if (f.down_)
+                    PointerEvents::Down(f.screen_, f.index_);
+                else if (f.touching_ && !(f.screen_ == f.last_))
+                    PointerEvents::Move(f.screen_, f.index_);
+                if (f.up_)
+                    PointerEvents::Up(f.screen_, f.index_);
+            });
         }
     }
 };

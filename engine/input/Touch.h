@@ -8,7 +8,8 @@
 //   2. fingerUpdate once for each finger touching the screen (the down frame included, the
 //      lifting frame not);
 //   3. for each finger lifted: fingerTap or fingerSwipe when it counts as one, then
-//      fingerUp, then deselects what it selected when that Selectable deselects on up.
+//      fingerUp, then deselects what it selected when that Selectable deselects on up;
+//   4. with feedsPointerEvents, each finger as the UI pointer of its index (PointerEvents).
 // A finger's record stays in fingers() through the frame it is lifted and is gone the next.
 // Listeners that throw are logged; the frame goes on.
 //
@@ -32,6 +33,9 @@ struct TouchSettings {
     float swipeThreshold = 50.f;  // screen pixels
     // Layers of the colliders that a finger going down selects through.
     std::int32_t selectLayerMask = Physics2D::DefaultRaycastLayers;
+    // After the touch events, each finger also reaches the UI as the pointer of its index:
+    // down, moves, up (so a touch on a button clicks it).
+    bool feedsPointerEvents = true;
 };
 
 class Touch {

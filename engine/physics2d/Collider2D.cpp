@@ -49,14 +49,20 @@ bool Collider2D::IsTouching(const Ref<Collider2D>& other) const {
     return o != nullptr && IsTouching(*o);
 }
 
+namespace {
+float CleanSize(float v) {
+    return std::isfinite(v) && v > 0.f ? v : 0.f;
+}
+}  // namespace
+
 void BoxCollider2D::SetSize(Vec2 size) {
-    auto clean = [](float v) { return std::isfinite(v) && v > 0.f ? v : 0.f; };
-    size_ = {clean(size.x), clean(size.y)};
+    size_ = {CleanSize(size.x), CleanSize(size.y)};
 }
 
 std::vector<Vec2> BoxCollider2D::LocalShape() const {
-    const float hx = size_.x * 0.5f;
-    const float hy = size_.y * 0.5f;
+    // A size read from content has not been through SetSize.
+    const float hx = CleanSize(size_.x) * 0.5f;
+    const float hy = CleanSize(size_.y) * 0.5f;
     return {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/reflect/Describe.h"
 
 namespace engine {
 
@@ -43,6 +44,10 @@ class Collider2D : public Behaviour {
   private:
     bool isTrigger_ = false;
     Vec2 offset_{};
+
+    TB_REFLECT(Collider2D, "engine", Behaviour) {
+        type.Field("isTrigger", &Collider2D::isTrigger_).Field("offset", &Collider2D::offset_);
+    }
 };
 
 // A rectangle centred on the offset (default 1 x 1); rotated and scaled with the transform.
@@ -57,6 +62,10 @@ class BoxCollider2D : public Collider2D {
 
   private:
     Vec2 size_{1.f, 1.f};
+
+    TB_REFLECT(BoxCollider2D, "engine", Collider2D) {
+        type.Field("size", &BoxCollider2D::size_);
+    }
 };
 
 // A polygon through the given points in order, convex or concave (inside by the even-odd rule).
@@ -71,6 +80,10 @@ class PolygonCollider2D : public Collider2D {
 
   private:
     std::vector<Vec2> points_;
+
+    TB_REFLECT(PolygonCollider2D, "engine", Collider2D) {
+        type.Field("points", &PolygonCollider2D::points_);
+    }
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Touch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -400,6 +401,37 @@ TEST_F(UiPointerTest, InputFieldTakesTypedTextWhileFocused) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(seen.back(), "end ");
     EXPECT_EQ(seen.size(), 8u);
+}
+
+// ---- Touches reach the UI ----
+
+TEST_F(UiPointerTest, InjectedTouchesPressButtonsAsTheirFingersPointer) {
+    auto image = MakeImage("button", view_->transform(), {100.f, 100.f, 200.f, 100.f});
+    auto button = image->gameObject().AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    auto touch = [this](int finger, Vec2 down, Vec2 up) {
+        Touch::Inject(finger, down, true);
+        Touch::Inject(finger, up, false);
+        Step(2);
+    };
+    touch(0, {150.f, 150.f}, {150.f, 150.f});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(PointerEvents::IsDown(0));
+    touch(0, {150.f, 150.f}, {900.f, 900.f});  // slid off before the lift
+    EXPECT_EQ(clicks, 1);
+    // A second finger is its own pointer: its lift on the button clicks while finger 0 is down.
+    Touch::Inject(0, {900.f, 900.f}, true);
+    Step();
+    touch(3, {120.f, 120.f}, {120.f, 120.f});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(PointerEvents::IsDown(0));
+    Touch::Inject(0, {900.f, 900.f}, false);
+    Step();
+
+    Touch::settings().feedsPointerEvents = false;
+    touch(0, {150.f, 150.f}, {150.f, 150.f});
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
