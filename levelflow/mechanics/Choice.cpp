@@ -5,7 +5,7 @@
 #include "engine/tween/Shortcuts.h"
 #include "framework/audio/IAudioService.h"
 #include "framework/services/ServiceLocator.h"
-#include "framework/vibration/IVibrationService.h"
+#include "levelflow/core/Mechanic.h"
 
 namespace VisualFlow {
 
@@ -52,9 +52,7 @@ engine::Task<> ChoiceMechanic::OnExecuting(engine::CancellationToken token) {
 }
 
 void ChoiceMechanic::ChooseAnswerHandler(Answer& answer) {
-    if (auto vibration =
-            Rook::Services::ServiceLocator::GetService<VibrationService::IVibrationService>())
-        vibration->PlayLoopDefault();
+    VibrateDefault();
     engine::Ref<engine::Transform> panel;
     if (running_) {
         if (answer.IsCorrect()) {

@@ -21,6 +21,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/event/Event.h"
+#include "engine/event/Subscription.h"
 #include "engine/reflect/Describe.h"
 #include "engine/ui/Button.h"
 #include "levelflow/core/ActionInterfaces.h"

@@ -8,17 +8,11 @@
 #include "engine/input/Touch.h"
 #include "framework/audio/IAudioService.h"
 #include "framework/services/ServiceLocator.h"
-#include "framework/vibration/IVibrationService.h"
+#include "levelflow/core/Mechanic.h"
 
 namespace VisualFlow {
 
 namespace {
-
-void VibrateDefault() {
-    if (auto vibration =
-            Rook::Services::ServiceLocator::GetService<VibrationService::IVibrationService>())
-        vibration->PlayLoopDefault();
-}
 
 void PlayFound() {
     if (auto audio = Rook::Services::ServiceLocator::GetService<AudioService::IAudioService>())
@@ -63,6 +57,22 @@ engine::Vec3 BaseHeaderGraphic::Center() const {
     return trans ? trans->position() : transform().position();
 }
 
+engine::Bounds MeshHeader::GraphicBounds() const {
+    return meshRenderer->bounds();
+}
+
+void MeshHeader::SetActive(bool active) {
+    gameObject().SetActive(active);
+}
+
+engine::Bounds SpriteHeader::GraphicBounds() const {
+    return spriteRenderer->bounds();
+}
+
+void SpriteHeader::SetActive(bool active) {
+    spriteRenderer->SetEnabled(active);
+}
+
 // BaseDrag -------------------------------------------------------------------------------------
 
 engine::Task<> BaseDrag::OnInitializing() {
@@ -83,7 +93,6 @@ engine::Task<> BaseDrag::OnInitializing() {
 engine::Task<> BaseDrag::OnExecuting(engine::CancellationToken token) {
     token_ = token;
     RemoveHandlers();
-    subscribedSelectable_ = selectable;
     selectHandler_ =
         selectable->selected.Add([this](const engine::Finger& f) { SelectHandler(f); });
     deselectHandler_ = selectable->deselected.Add([this] { DeselectHandler(); });
@@ -172,7 +181,6 @@ void BaseDrag::MoveHighlight() {
 void BaseDrag::RemoveHandlers() {
     selectHandler_.Reset();
     deselectHandler_.Reset();
-    subscribedSelectable_ = {};
     updateHandler_.Reset();
     upHandler_.Reset();
 }

@@ -9,7 +9,8 @@
 // handler removed, the piece deselected, its Draggable disabled and the header hidden. A solved
 // piece therefore no longer moves, and no release after the success can run the failure step.
 // A cancellation or any other failure inside the wait is swallowed: the action ends normally
-// and counts as completed.
+// and counts as completed. (Unlike RunMechanic, the run does not clear `complete` first: a drag
+// executed again after it completed ends at the first test.)
 //
 // Picking up (selected): vibration, Draggable on, OnDragStart, onStartDrag, header shown,
 // highlight moved under the piece and shown, startDragAction started when not executing.
@@ -27,11 +28,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/event/Event.h"
+#include "engine/event/Subscription.h"
 #include "engine/input/DragTranslate.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Selectable.h"
 #include "engine/reflect/BoundEvent.h"
 #include "engine/reflect/Describe.h"
+#include "engine/render/Renderer.h"
 #include "levelflow/areas/BaseArea.h"
 #include "levelflow/core/ActionInterfaces.h"
 #include "levelflow/core/VisualAction.h"
@@ -59,7 +62,9 @@ class Draggable : public engine::DragTranslate {
     }
 };
 
-// A graphic shown while a piece is held. It hides itself when it wakes. Center is the world
+// A graphic shown while a piece is held. It hides itself when it wakes (so its object starts
+// active in the level data; a MeshHeader whose object starts inactive would hide itself again
+// the first time it is shown). Center is the world
 // position of `customPivot` when set, else of its own transform.
 class BaseHeaderGraphic : public engine::Behaviour {
   public:
@@ -77,6 +82,32 @@ class BaseHeaderGraphic : public engine::Behaviour {
 
     TB_REFLECT(BaseHeaderGraphic, "VisualFlow", engine::Behaviour) {
         type.Field("customPivot", &BaseHeaderGraphic::customPivot);
+    }
+};
+
+// A mesh header: shown and hidden by switching its own object.
+class MeshHeader : public BaseHeaderGraphic {
+  public:
+    engine::Ref<engine::MeshRenderer> meshRenderer;
+
+    engine::Bounds GraphicBounds() const override;
+    void SetActive(bool active) override;
+
+    TB_REFLECT(MeshHeader, "VisualFlow", BaseHeaderGraphic) {
+        type.Field("meshRenderer", &MeshHeader::meshRenderer);
+    }
+};
+
+// A sprite header: shown and hidden by enabling its sprite renderer only.
+class SpriteHeader : public BaseHeaderGraphic {
+  public:
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;
+
+    engine::Bounds GraphicBounds() const override;
+    void SetActive(bool active) override;
+
+    TB_REFLECT(SpriteHeader, "VisualFlow", BaseHeaderGraphic) {
+        type.Field("spriteRenderer", &SpriteHeader::spriteRenderer);
     }
 };
 
@@ -129,7 +160,6 @@ class BaseDrag : public VisualAction, public IMechanic {
     void RemoveHandlers();
 
     engine::CancellationToken token_;
-    engine::Ref<engine::Selectable> subscribedSelectable_;
     engine::Subscription selectHandler_;
     engine::Subscription deselectHandler_;
     engine::Subscription updateHandler_;

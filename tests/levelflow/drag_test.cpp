@@ -3,6 +3,7 @@
 // optional actions of a pick-up and a release.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,58 @@ TEST_F(DragMechanicsTest, DisposingAWaitingDragRemovesEveryHandler) {
     PickUpAndMove(*this, {0, 0}, {0, 3});
     Step(8);  // nothing runs on the destroyed drag
     (void)run;
+}
+
+TEST_F(DragMechanicsTest, SpriteAndMeshHeadersShowOnlyWhileThePieceIsHeld) {
+    struct Case {
+        const char* name;
+        bool mesh;
+    };
+    for (const Case& c : {Case{"sprite header", false}, Case{"mesh header", true}}) {
+        auto piece = Piece({0, 0, 0});
+        auto go = GameObject::Create(c.name, &piece->transform());
+        go->SetActive(false);
+        auto pivot = GameObject::Create("pivot", &go->transform());
+        pivot->transform().SetLocalPosition({0, 0.7f, 0});
+        Ref<BaseHeaderGraphic> header;
+        std::function<bool()> shown;
+        if (c.mesh) {
+            auto renderer = go->AddComponent<engine::MeshRenderer>();
+            renderer->SetQuad({2, 1});
+            auto mesh = go->AddComponent<MeshHeader>();
+            mesh->meshRenderer = renderer;
+            header = mesh;
+            shown = [go] { return go->activeSelf(); };
+        } else {
+            auto renderer = go->AddComponent<engine::SpriteRenderer>();
+            auto sprite = go->AddComponent<SpriteHeader>();
+            sprite->spriteRenderer = renderer;
+            header = sprite;
+            shown = [go, renderer] { return go->activeSelf() && renderer->enabled(); };
+        }
+        header->customPivot = Ref<engine::Transform>(&pivot->transform());
+        go->SetActive(true);
+        EXPECT_FALSE(shown()) << c.name << ": hidden when it wakes";
+        EXPECT_NEAR(header->Center().y, 0.7f, 1e-5f) << c.name << ": centred on the pivot";
+        if (c.mesh) {
+            EXPECT_NEAR(header->GraphicBounds().size().x, 2.f, 1e-5f) << c.name;
+        }
+
+        auto in = Action<DragIn>(piece, true);
+        in->targetArea = Box({0, 3, 0});
+        in->headerGraphic = header;
+        in->gameObject().SetActive(true);
+        auto run = in->Execute({});
+        Step();
+        Touch::Inject(0, Pixel(0, 0), true);
+        Step();
+        EXPECT_TRUE(shown()) << c.name << ": shown while held";
+        Touch::Inject(0, Pixel(0, 0), false);
+        Step();
+        EXPECT_FALSE(shown()) << c.name << ": hidden at the release";
+        engine::Object::DestroyImmediate(&in->gameObject());
+        engine::Object::DestroyImmediate(&piece->gameObject());
+    }
 }
 
 }  // namespace
