@@ -11,7 +11,8 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 RUN_ARGS  ?=
 
 PACKAGES := g++ cmake ninja-build make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            nlohmann-json3-dev libfmt-dev libstb-dev clang-format ccache
+            nlohmann-json3-dev libfmt-dev libstb-dev clang-format ccache \
+            libcurl4-openssl-dev libcpp-httplib-dev
 
 .PHONY: all deps fuzz-deps build run test bench sanitize tsan fuzz format clean
 

@@ -1,5 +1,9 @@
 #include "data/sheet/RSDAsset.h"
 
+#include <nlohmann/json.hpp>
+
+#include "data/sheet/RSDFetch.h"
+
 namespace Rook::Sheet {
 
 bool RSDAsset::Init(engine::Component* parent, std::shared_ptr<IRSDSerializer> serializer) {
@@ -11,6 +15,55 @@ bool RSDAsset::Init(engine::Component* parent, std::shared_ptr<IRSDSerializer> s
     }
     _serializer = std::move(serializer);
     return DeserializeData(_cachedJsonData);
+}
+
+std::string RSDAsset::RequestData() const {
+    std::string out;
+    for (const auto& d : _sheets) {
+        if (!out.empty())
+            out += ",";
+        out += d.SheetName + (d.MajorDimension == Dimension::Columns ? ":Columns" : ":Rows");
+    }
+    return out;
+}
+
+std::string RSDAsset::RequestURL() const {
+    return RSDFetchRequest::Create(_serverURL, _spreadsheetId, RequestData(), nullptr)
+        ->ConstructFetchSheetURL();
+}
+
+bool RSDAsset::PullData(std::function<void(bool)> onCompleted) {
+    return PullData(false, true, std::move(onCompleted));
+}
+
+bool RSDAsset::PullDataAndCache(std::function<void(bool)> onCompleted) {
+    return PullData(true, false, std::move(onCompleted));
+}
+
+bool RSDAsset::PullData(bool cache, bool deserialize, std::function<void(bool)> onCompleted) {
+    engine::Log::Info(fmt::format("[RSDAsset] PullData : {0}, {1}", cache ? "Cache" : "Do not cache",
+                                  deserialize ? "Deserialize" : "Do not deserialize"));
+    auto request = RSDFetchRequest::Create(_serverURL, _spreadsheetId, RequestData(), _parent);
+    engine::Ref<RSDAsset> self(this);
+    return request->Fetch([self, cache, deserialize, onCompleted = std::move(onCompleted)](
+                              bool success, const std::string& text) {
+        bool ok = success;
+        if (ok) {
+            const auto parsed = nlohmann::json::parse(text, nullptr, false);
+            if (parsed.is_discarded() || !parsed.is_object()) {
+                engine::Log::Error("[RSDAsset] PullData : the answer is not a JSON object");
+                ok = false;
+            }
+        }
+        if (ok && self) {
+            if (cache)
+                self->_cachedJsonData = text;
+            if (deserialize)
+                self->DeserializeData(text);
+        }
+        if (onCompleted)
+            onCompleted(ok);
+    });
 }
 
 bool RSDAsset::DeserializeData(std::string_view data) {

@@ -3,6 +3,7 @@
 // with a reader turns every described sheet into a table from row id to record; game code then
 // asks for all records of a class, one record by id, or the records of every sheet. Records are
 // made once per reading and shared by everybody who asks.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,23 @@ class RSDAsset : public engine::DataAsset {
     // the cached text.
     bool Init(engine::Component* parent, std::shared_ptr<IRSDSerializer> serializer);
     bool DeserializeData(std::string_view data);
+
+    // Pulls the sheets from the spreadsheet service (see RSDFetch.h): PullData reads the answer
+    // without keeping it, PullDataAndCache keeps it as the cached text without reading it. An
+    // answer that is not a JSON object changes nothing and reports failure. The non-blocking
+    // form (the asset was given a live owner by Init) answers false at once and reports through
+    // `onCompleted`.
+    bool PullData(std::function<void(bool)> onCompleted);
+    bool PullDataAndCache(std::function<void(bool)> onCompleted);
+    bool PullData(bool cache, bool deserialize, std::function<void(bool)> onCompleted);
+    // The getSheets address for this asset's server, spreadsheet and request data.
+    std::string RequestURL() const;
+    // "Sheet:Rows,Other:Columns", one entry per sheet description.
+    std::string RequestData() const;
+    void SetServer(std::string serverURL, std::string spreadsheetId) {
+        _serverURL = std::move(serverURL);
+        _spreadsheetId = std::move(spreadsheetId);
+    }
 
     const std::string& CachedJsonData() const { return _cachedJsonData; }
     void SetCachedJsonData(std::string text) { _cachedJsonData = std::move(text); }

@@ -224,6 +224,9 @@ SdkSettings SdkSettings::FromJson(const Json& json, std::string_view source, std
     rc.Integer("activateLatencyFrames", s.remoteConfig.activateLatencyFrames, 0);
     rc.Text("logFile", s.remoteConfig.logFile);
 
+    Reader net = root.Child("network");
+    net.Text("probeUrl", s.network.probeUrl);
+    net.Number("probeTimeoutSeconds", s.network.probeTimeoutSeconds, 0.0, 3600.0);
     Reader an = root.Child("analytics");
     an.Text("logFile", s.analytics.logFile);
 

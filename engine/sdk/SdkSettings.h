@@ -94,6 +94,12 @@ struct AttributionSettings {
     std::string logFile = "attribution.jsonl";
 };
 
+struct NetworkSettings {
+    // The address the reachability probe sends a plain GET to; empty: every check fails.
+    std::string probeUrl = "http://example.com/";
+    double probeTimeoutSeconds = 10.0;
+};
+
 struct SdkSettings {
     AppOpenSettings appOpen;
     AttributionSettings attribution;
@@ -101,6 +107,7 @@ struct SdkSettings {
     AnalyticsSettings analytics;
     NotificationSettings notifications;
     MediationSettings mediation;
+    NetworkSettings network;
     // The folder of the file the settings came from (relative paths are taken from it).
     std::string folder;
 
