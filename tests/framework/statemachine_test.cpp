@@ -1,11 +1,14 @@
 // The component state machine, the id-keyed asset caches and the taggers.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/content/Addressables.h"
 #include "engine/content/Asset.h"
+#include "engine/content/Content.h"
 #include "engine/content/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "framework/assets/AssetCache.h"
@@ -187,6 +190,37 @@ TEST_F(StateMachineTest, AtlasCacheReadsTheExactClassQuietly) {
     log_->Clear();
     EXPECT_EQ(cache.GetCache<Note>("absent"), nullptr);
     EXPECT_EQ(log_->entries().size(), 0u);
+}
+
+TEST_F(StateMachineTest, AsyncCacheKeepsOnlySuccessfulLoadsAndGivesThemBack) {
+    engine::content::Reset();
+    ASSERT_TRUE(engine::content::Mount(
+        (std::filesystem::path(__FILE__).parent_path().parent_path() / "content").string()));
+    {
+        Rook::Assets::ResourceAssetCache cache;
+        int set = 0;
+        cache.CacheAssetAsync<engine::Sprite>("Square", [&](std::shared_ptr<engine::Sprite> s) {
+            set += s ? 1 : 0;
+        }, false);
+        cache.CacheAssetAsync<engine::Sprite>("Pixel", nullptr, true);
+        cache.CacheAssetAsync<engine::Sprite>("NoSuchAddress", nullptr, false);
+        EXPECT_EQ(cache.pendingLoads(), 3u);
+        EXPECT_EQ(engine::Addressables::activeLoadCount(), 3);
+        Step(3);
+        EXPECT_EQ(set, 1);
+        EXPECT_TRUE(cache.HasCache("Square"));
+        EXPECT_TRUE(cache.HasCache("Pixel"));
+        EXPECT_FALSE(cache.HasCache("NoSuchAddress"));  // a failed load caches nothing
+        EXPECT_EQ(cache.pendingLoads(), 0u);
+        EXPECT_EQ(engine::Addressables::activeLoadCount(), 2);
+
+        cache.Clear();  // the temporary entry gives its load back
+        EXPECT_FALSE(cache.HasCache("Square"));
+        EXPECT_EQ(engine::Addressables::activeLoadCount(), 1);
+    }
+    // The cache gives back what it still holds when it goes.
+    EXPECT_EQ(engine::Addressables::activeLoadCount(), 0);
+    engine::content::Reset();
 }
 
 // ---- taggers ----
