@@ -6,7 +6,7 @@ TSAN      ?= build-tsan
 RELEASE   ?= build-release
 FUZZ      ?= build-fuzz
 FUZZ_TIME ?= 180
-FUZZ_TARGETS ?= template_reader csv_reader sheet_reader json_reader
+FUZZ_TARGETS ?= template_reader csv_reader sheet_reader json_reader save_reader prefs_reader catalog_reader skeleton_reader settings_reader commandline_reader
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 RUN_ARGS  ?=
 

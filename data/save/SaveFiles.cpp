@@ -14,6 +14,9 @@ using Rook::Utils::DiskUtil;
 namespace {
 
 constexpr const char* kReplacement = "Save0-new";
+// Where a recovery item that does not read is set aside (without "-Recovery" in its name, so
+// that it no longer counts as a recovery to make).
+constexpr const char* kUnreadableRecovery = "-unreadable-recovery";
 constexpr const char* kLoadFullDisk =
     "Cannot load data because of full disk. Please clean up storage!";
 constexpr const char* kLoadSupport = "Cannot load data. Please contact us for support!";
@@ -46,6 +49,10 @@ namespace detail {
 std::string ClassName(std::type_index type) {
     const auto* info = engine::reflect::Registry::FindCpp(type);
     return info != nullptr ? info->fullName() : std::string("(undescribed class)");
+}
+
+std::string Reason(const std::exception& e) {
+    return e.what();
 }
 
 void RestoreFromBackup(std::string_view item, std::string_view backup,
@@ -116,16 +123,17 @@ void ConvertibleSaveManager::Save() {
                        ? "Cannot create recovery data because of full disk. Please clean up "
                          "storage!"
                        : "Cannot create recovery data. Please contact us for support!");
-        // A recovery item this save did not complete must never be copied over the main item.
-        try {
-            Storage::Delete(recovery);
-        } catch (const IOException& again) {
-            LogIO(again);
-        }
+        // A copy never leaves a partial item, so whatever recovery item is there is whole: it is
+        // left as it is (a failed existence test must not cost the player a good copy).
     }
     if (saver->Save(main)) {
-        if (Storage::Exists(recovery))
-            Storage::Delete(recovery);
+        try {
+            if (Storage::Exists(recovery))
+                Storage::Delete(recovery);
+        } catch (const IOException& e) {
+            LogIO(e);
+            Log::Error(fmt::format("Cannot remove the recovery item {} after the save", recovery));
+        }
         Log::Info(fmt::format("Succeed in saving game successfully version {0}", v));
     } else {
         Log::Info(fmt::format("Failed to save game version {0}", v));
@@ -181,9 +189,21 @@ bool ConvertibleSaveManager::Load() {
     bool backupMade = false;  // only a backup this load completed is ever restored
 
     // Recovery (not guarded: a failure here reaches the caller with the recovery item in place).
+    // Only a recovery item that reads replaces the main item; one that does not is set aside and
+    // the main item is read as it is.
     if (Storage::Exists(recovery)) {
-        Storage::Delete(main);
-        Storage::Copy(recovery, main);
+        if (newest->CanRead(recovery)) {
+            Storage::Delete(main);
+            Storage::Copy(recovery, main);
+        } else {
+            const std::string aside = main + kUnreadableRecovery;
+            if (Storage::Exists(aside))
+                Storage::Delete(aside);
+            Storage::Move(recovery, aside);
+            Log::Warning(fmt::format(
+                "The recovery item {} does not read; it is kept as {} and {} is loaded as it is",
+                recovery, aside, main));
+        }
     }
 
     // Replacement.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -48,6 +49,13 @@ class IGameLoader {
                              bool useLoadStrategy) = 0;
     virtual std::string GetRawFileText(std::string_view filename) = 0;
     virtual engine::storage::Settings SaveGameSettings() const = 0;
+    // Whether the item reads as this version's save root, without running any strategy. An
+    // item that does not read is false (its reason logged); an I/O failure is thrown. This
+    // default parses the raw text through LoadFromRaw.
+    virtual bool CanRead(std::string_view fileName) {
+        std::shared_ptr<ISaveRoot> root;
+        return LoadFromRaw(GetRawFileText(fileName), root, false);
+    }
 };
 
 template <typename T, typename K>
@@ -70,6 +78,9 @@ std::string ClassName(std::type_index type);
 // Puts `item` back from `backup` when this operation completed that backup.
 void RestoreFromBackup(std::string_view item, std::string_view backup,
                        const engine::storage::Settings& settings);
+// Why a load failed, for a log line of its own: the reader's error (item, place, what was
+// expected) or the storage's message.
+std::string Reason(const std::exception& e);
 }  // namespace detail
 
 template <typename T, typename K>
@@ -110,12 +121,13 @@ class BaseGameSaver : public IGameSaver {
         const std::string item(fileName);
         const std::string backup = item + "-backup";
         engine::storage::Settings settings;
-        bool existed = false;
+        // Unknown until the existence test has answered: a failed test leaves every item alone.
+        std::optional<bool> existed;
         bool backupMade = false;
         try {
             settings = SaveGameSettings();
             existed = Storage::Exists(item, settings);
-            if (existed) {
+            if (*existed) {
                 if (Storage::Exists(backup, settings))
                     Storage::Delete(backup, settings);
                 Storage::Copy(item, backup, settings);
@@ -135,7 +147,7 @@ class BaseGameSaver : public IGameSaver {
             try {
                 if (backupMade)
                     detail::RestoreFromBackup(item, backup, settings);
-                else if (!existed)
+                else if (existed.has_value() && !*existed)
                     Storage::Delete(item, settings);
             } catch (const engine::storage::IOException& again) {
                 engine::Log::Error("Save Failed " + item + " " + again.message() + " " +
@@ -183,6 +195,20 @@ class BaseGameLoader : public IGameLoader {
                                    ? "Cannot load data because of full disk. Please clean up "
                                      "storage!"
                                    : "Cannot load data. Please contact us for support!");
+            engine::Log::Error(detail::Reason(e));
+            return false;
+        }
+    }
+
+    // Reads the item as a T (no strategy runs). Content that does not read is false, with the
+    // reader's error logged; I/O failures pass to the caller.
+    bool CanRead(std::string_view fileName) override {
+        T root{};
+        try {
+            engine::storage::Storage::LoadInto(fileName, root, SaveGameSettings());
+            return true;
+        } catch (const engine::storage::FormatException& e) {
+            engine::Log::Error(detail::Reason(e));
             return false;
         }
     }

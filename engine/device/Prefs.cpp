@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <variant>
 
@@ -33,6 +34,8 @@ using Entry = std::variant<std::int32_t, float, std::string>;
 
 struct PrefsState {
     bool loaded = false;
+    // The file is there but could not be read: it is never written over in this run.
+    bool unreadable = false;
     std::string dir;
     std::map<std::string, Entry, std::less<>> entries;
 };
@@ -93,25 +96,75 @@ std::map<std::string, Entry, std::less<>> Parse(const json& doc) {
     return out;
 }
 
+// The whole file, or none with `error` set (the system's reason).
+std::optional<std::string> ReadFile(const std::string& file, std::string& error) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f == nullptr) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        text.append(buffer, n);
+        if (n < sizeof buffer)
+            break;
+    }
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) {
+        error = std::strerror(err);
+        return std::nullopt;
+    }
+    return text;
+}
+
+// `file` + ".corrupt", or the first of ".corrupt.1", ".corrupt.2", ... that is free, so that no
+// file kept aside is ever written over.
+std::string AsideName(const std::string& file) {
+    std::string aside = file + ".corrupt";
+    std::error_code ec;
+    for (int n = 1; fs::symlink_status(aside, ec).type() != fs::file_type::not_found; ++n) {
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            break;
+        aside = fmt::format("{}.corrupt.{}", file, n);
+    }
+    return aside;
+}
+
 void Load(const std::string& dir) {
     auto& p = P();
     p.loaded = true;
+    p.unreadable = false;
     p.dir = dir;
     p.entries.clear();
     std::string file = PathIn(dir);
     std::error_code ec;
-    if (!fs::exists(file, ec))
+    const auto status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found)
         return;
-    std::string text;
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
+    std::string why;
+    std::optional<std::string> text;
+    if (ec) {
+        why = ec.message();
+    } else if (!fs::is_regular_file(status)) {
+        why = "it is not a file";
+    } else {
+        text = ReadFile(file, why);
+    }
+    if (!text) {
+        // An I/O error, not a corrupt file: the file stays where it is, untouched.
+        p.unreadable = true;
+        Log::Error(fmt::format(
+            "{}: cannot be read ({}); it is left as it is and the preferences start empty", file,
+            why));
+        return;
     }
     std::string error;
     try {
-        json doc = json::parse(text);
+        json doc = json::parse(*text);
         p.entries = Parse(doc);
         return;
     } catch (const json::exception&) {
@@ -119,8 +172,15 @@ void Load(const std::string& dir) {
     } catch (const reflect::JsonReadError& e) {
         error = fmt::format("{}: {}", file, e.what());
     }
-    std::string aside = file + ".corrupt";
+    std::string aside = AsideName(file);
     fs::rename(file, aside, ec);
+    if (ec) {
+        p.unreadable = true;
+        Log::Error(fmt::format("{}; it cannot be kept aside ({}), so it is left as it is and the "
+                               "preferences start empty",
+                               error, ec.message()));
+        return;
+    }
     Log::Error(fmt::format("{}; it is kept as {} and the preferences start empty", error, aside));
 }
 
@@ -200,6 +260,13 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     auto& p = Ensure();
+    if (p.unreadable) {
+        Log::ErrorFormat(
+            "Prefs: {} could not be read, so it is not written over; the preferences of this "
+            "run are not saved",
+            PathIn(p.dir));
+        return false;
+    }
     json entries = json::object();
     for (const auto& [key, value] : p.entries) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -245,6 +312,7 @@ std::string Prefs::FilePath() {
 void Prefs::Reset() {
     auto& p = P();
     p.loaded = false;
+    p.unreadable = false;
     p.dir.clear();
     p.entries.clear();
 }

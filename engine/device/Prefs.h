@@ -5,7 +5,10 @@
 // written by Save (atomically: a temporary file is written and flushed, then renamed over the
 // old one). A value of another type than the one asked for reads as the default. A corrupt file
 // is logged (one error naming the file, the JSON path and what was expected), kept aside as
-// prefs.json.corrupt, and the store starts empty.
+// prefs.json.corrupt (or .corrupt.1, .corrupt.2, ... when that name is taken: no file kept aside
+// is written over), and the store starts empty. A file that cannot be read (access refused,
+// a folder in its place) is an I/O error: it is logged, left where it is, the store starts
+// empty, and Save refuses to write over it for the rest of the run.
 //
 // The store belongs to the data directory it was read from: when persistentDataPath changes,
 // the next use reads the new directory's file (unsaved changes are dropped).

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -10,6 +11,20 @@
 namespace engine::sdk {
 
 namespace {
+
+// A whole number as a signed 64-bit value; none for anything else, and for an unsigned number
+// beyond the signed range (which would otherwise wrap round to a negative one).
+std::optional<std::int64_t> WholeNumber(const Json& v) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    if (v.is_number_integer())
+        return v.get<std::int64_t>();
+    return std::nullopt;
+}
 
 // Reads fields of one JSON object, reporting each mismatch once with its path.
 class Reader {
@@ -52,9 +67,9 @@ class Reader {
 
     void Integer(const char* key, int& out, int min = std::numeric_limits<int>::min()) const {
         if (const Json* v = Find(key)) {
-            if (v->is_number_integer() && v->get<std::int64_t>() >= min &&
-                v->get<std::int64_t>() <= std::numeric_limits<int>::max()) {
-                out = static_cast<int>(v->get<std::int64_t>());
+            const auto n = WholeNumber(*v);
+            if (n && *n >= min && *n <= std::numeric_limits<int>::max()) {
+                out = static_cast<int>(*n);
             } else {
                 Fail(Path(key), min == 0 ? "a whole number of 0 or more" : "a whole number");
             }
@@ -106,10 +121,10 @@ class Reader {
             return;
         if (it->is_null()) {
             out.reset();
-        } else if (it->is_number_integer() &&
-                   it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                   it->get<std::int64_t>() <= std::numeric_limits<int>::max()) {
-            out = static_cast<int>(it->get<std::int64_t>());
+        } else if (const auto n = WholeNumber(*it);
+                   n && *n >= std::numeric_limits<int>::min() &&
+                   *n <= std::numeric_limits<int>::max()) {
+            out = static_cast<int>(*n);
         } else {
             Fail(Path(key), "a whole number or null");
         }

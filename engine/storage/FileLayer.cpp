@@ -62,6 +62,8 @@ const char* ToString(StorageOp op) {
             return "OpenRead";
         case StorageOp::StreamRead:
             return "StreamRead";
+        case StorageOp::Sweep:
+            return "Sweep";
     }
     return "?";
 }

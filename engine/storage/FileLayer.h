@@ -45,6 +45,7 @@ enum class StorageOp : std::uint8_t {
     List,
     OpenRead,
     StreamRead,  // a read through an open ReadStream
+    Sweep,       // removal of temporary files left by an earlier process (first use of a folder)
 };
 const char* ToString(StorageOp op);
 

@@ -1,15 +1,19 @@
 #include "engine/storage/Storage.h"
 
 #include <fmt/format.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 
 namespace engine::storage {
 
@@ -101,6 +105,8 @@ std::string WhatFailed(const OperationInfo& info) {
         case StorageOp::OpenRead:
         case StorageOp::StreamRead:
             return fmt::format("Cannot read item {}", Quoted(info.item));
+        case StorageOp::Sweep:
+            return "Cannot remove the temporary files of an earlier process";
         case StorageOp::None:
             break;
     }
@@ -134,6 +140,54 @@ bool IsMissing(int errorNumber) {
 bool CannotLink(int errorNumber) {
     return errorNumber == EXDEV || errorNumber == EPERM || errorNumber == ENOTSUP ||
            errorNumber == EOPNOTSUPP || errorNumber == EMLINK || errorNumber == ENOSYS;
+}
+
+// The process that made a temporary file, from its name ('.tmp-<pid>-<n>'); 0 when the name
+// does not say.
+long TempOwner(std::string_view name) {
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix)
+        return 0;
+    name.remove_prefix(kTempPrefix.size());
+    long pid = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (ec != std::errc() || end == name.data() + name.size() || *end != '-' || pid <= 0)
+        return 0;
+    return pid;
+}
+
+bool ProcessAlive(long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The first use of a folder in this process removes the temporary files that a process killed
+// in the middle of a write left there (they would pile up, one per kill). Files of this process
+// and of processes still running are left alone. A file that cannot be removed is logged and
+// tried again at the next start.
+void SweepOnce(FileLayer& layer, const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> swept;
+    {
+        std::lock_guard lock(mutex);
+        if (!swept.insert(folder).second)
+            return;
+    }
+    OperationScope scope(layer, StorageOp::Sweep, {});
+    std::vector<std::string> names;
+    if (layer.List(folder, names) != 0)
+        return;  // no folder yet, or one that cannot be listed: the operation itself will say
+    const long self = static_cast<long>(::getpid());
+    for (const auto& name : names) {
+        if (name.substr(0, kTempPrefix.size()) != kTempPrefix)
+            continue;
+        const long owner = TempOwner(name);
+        if (owner == self || (owner != 0 && ProcessAlive(owner)))
+            continue;
+        const std::string path = folder + "/" + name;
+        if (int r = layer.Remove(path); r != 0 && !IsMissing(r)) {
+            Log::Warning(fmt::format("{}: {}: {}", WhatFailed(scope.info()), Quoted(path),
+                                     ErrorText(r)));
+        }
+    }
 }
 
 std::string TempPath(const std::string& folder) {
@@ -523,6 +577,7 @@ void Storage::SaveText(std::string_view identifier, std::string_view text,
     std::string scratch;
     std::string_view bytes = StoredBytes(identifier, text, settings, scratch);
     auto layer = CurrentLayer();
+    SweepOnce(*layer, FolderOf(settings));
     OperationScope scope(*layer, StorageOp::Save, identifier);
     std::string folder = FolderOf(settings);
     WriteItem(*layer, scope.info(), folder, folder + "/" + std::string(identifier), bytes, true);
@@ -553,6 +608,7 @@ std::string Storage::LoadText(std::string_view identifier, const Settings& setti
     std::string bytes;
     {
         auto layer = CurrentLayer();
+        SweepOnce(*layer, FolderOf(settings));
         OperationScope scope(*layer, StorageOp::Load, identifier);
         std::string path = FolderOf(settings) + "/" + std::string(identifier);
         bool missing = false;
@@ -647,6 +703,7 @@ void Storage::TreatNullsAsMissing(nlohmann::json& j, const reflect::TypeInfo& ty
 ReadStream Storage::OpenRead(std::string_view identifier, const Settings& settings) {
     CheckIdentifier(identifier);
     auto layer = CurrentLayer();
+    SweepOnce(*layer, FolderOf(settings));
     OperationScope scope(*layer, StorageOp::OpenRead, identifier);
     std::string path = FolderOf(settings) + "/" + std::string(identifier);
     FileHandle handle;
@@ -659,6 +716,7 @@ ReadStream Storage::OpenRead(std::string_view identifier, const Settings& settin
 bool Storage::Exists(std::string_view identifier, const Settings& settings) {
     CheckIdentifier(identifier);
     auto layer = CurrentLayer();
+    SweepOnce(*layer, FolderOf(settings));
     OperationScope scope(*layer, StorageOp::Exists, identifier);
     std::string path = FolderOf(settings) + "/" + std::string(identifier);
     bool isFile = false;
@@ -673,6 +731,7 @@ bool Storage::Exists(std::string_view identifier, const Settings& settings) {
 void Storage::Delete(std::string_view identifier, const Settings& settings) {
     CheckIdentifier(identifier);
     auto layer = CurrentLayer();
+    SweepOnce(*layer, FolderOf(settings));
     OperationScope scope(*layer, StorageOp::Delete, identifier);
     std::string path = FolderOf(settings) + "/" + std::string(identifier);
     int r = layer->Remove(path);
@@ -684,6 +743,7 @@ void Storage::Copy(std::string_view from, std::string_view to, const Settings& s
     CheckIdentifier(from);
     CheckIdentifier(to);
     auto layer = CurrentLayer();
+    SweepOnce(*layer, FolderOf(settings));
     OperationScope scope(*layer, StorageOp::Copy, from, to);
     std::string folder = FolderOf(settings);
     std::string fromPath = folder + "/" + std::string(from);
@@ -721,6 +781,7 @@ void Storage::Move(std::string_view from, std::string_view to, const Settings& s
     CheckIdentifier(from);
     CheckIdentifier(to);
     auto layer = CurrentLayer();
+    SweepOnce(*layer, FolderOf(settings));
     OperationScope scope(*layer, StorageOp::Move, from, to);
     std::string folder = FolderOf(settings);
     std::string fromPath = folder + "/" + std::string(from);
@@ -742,6 +803,7 @@ void Storage::Move(std::string_view from, std::string_view to, const Settings& s
 
 std::vector<std::string> Storage::List(const Settings& settings) {
     auto layer = CurrentLayer();
+    SweepOnce(*layer, FolderOf(settings));
     OperationScope scope(*layer, StorageOp::List, {});
     std::string folder = FolderOf(settings);
     std::vector<std::string> names;

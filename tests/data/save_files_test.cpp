@@ -113,6 +113,7 @@ class SaveFilesTest : public trickbox::testing::EngineTest {
         fs::create_directories(folder_);
         faults_ = std::make_shared<st::FaultyFileLayer>();
         use_ = std::make_unique<st::ScopedFileLayer>(faults_);
+        (void)Storage::List();  // the first use of the folder sweeps it
     }
     void TearDown() override {
         use_.reset();
@@ -317,6 +318,114 @@ TEST_F(SaveFilesTest, UnreadableMainItemIsKeptAndCopiedAside) {
     Put("Save0", "[]");
     EXPECT_FALSE(m.Load());
     EXPECT_EQ(Files()["Save0-unreadable"], "[]");
+}
+
+// The reader's reason comes on a line of its own after the failure lines.
+TEST_F(SaveFilesTest, UnreadableItemLogsTheReadersReason) {
+    auto& m = Manager();
+    Put("Save0", "{\"coins\":\"many\"}");
+    EXPECT_FALSE(m.Load());
+    std::vector<std::string> errors;
+    for (const auto& e : log_->entries()) {
+        if (e.type == LogType::Error)
+            errors.push_back(e.message);
+    }
+    ASSERT_GE(errors.size(), 3u) << log_->Dump();
+    EXPECT_EQ(errors[0], "Load Save Game Failed Save0");
+    EXPECT_EQ(errors[1], "Cannot load data. Please contact us for support!");
+    EXPECT_NE(errors[2].find("Save0"), std::string::npos) << errors[2];
+    EXPECT_NE(errors[2].find("$.coins"), std::string::npos) << errors[2];
+    EXPECT_NE(errors[2].find("expected"), std::string::npos) << errors[2];
+}
+
+// An existence test that fails (access refused, an I/O error, a full disk; once for the main
+// item or for every item) makes the save fail and leaves every item as it was.
+TEST_F(SaveFilesTest, FailedExistenceTestLeavesEveryItem) {
+    const struct {
+        const char* name;
+        std::string item;  // empty: every item
+        int times;         // 0: every test from then on
+        int error;
+        bool plantedRecovery;
+        int recoveryAfter;  // coins in Save0-Recovery afterwards, -1: absent
+    } cases[] = {
+        {"main item, access refused", "Save0", 1, EACCES, false, 3},
+        {"main item, I/O error", "Save0", 1, EIO, true, 3},
+        {"every item, I/O error that persists", "", 0, EIO, true, 2},
+        {"every item, full disk that persists", "", 0, ENOSPC, true, 2},
+        {"every item, no recovery item", "", 0, EACCES, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, _] : Files())
+            fs::remove(folder_ + "/" + name);
+        log_->Clear();
+        Put("Save0", Coins(3));
+        if (c.plantedRecovery)
+            Put("Save0-Recovery", Coins(2));
+        ConvertibleSaveManager manager(nullptr);
+        manager.AddSaveLoadStrategy(std::make_shared<Saver<0>>(&game_),
+                                    std::make_shared<Loader<0>>(&game_));
+        game_.coins = 9;
+        Fault f = F(FileOp::Stat, StorageOp::Exists, c.item, "", c.error);
+        f.times = c.times;
+        faults_->Add(f);
+        manager.Save();
+        faults_->ClearFaults();
+        EXPECT_EQ(StoredCoins("Save0"), 3);
+        EXPECT_EQ(StoredCoins("Save0-Recovery"), c.recoveryAfter);
+        EXPECT_TRUE(log_->Contains(LogType::Info, "Failed to save game version 0"))
+            << log_->Dump();
+        for (const auto& [name, _] : Files())
+            EXPECT_TRUE(name == "Save0" || name == "Save0-Recovery") << name;
+    }
+}
+
+// A recovery item that does not read never replaces a good main item: it is set aside, the main
+// item loads, and later starts load it too.
+TEST_F(SaveFilesTest, UnreadableRecoveryIsSetAsideAndTheMainItemLoads) {
+    auto& m = Manager();
+    Put("Save0", Coins(5));
+    Put("Save0-Recovery", "{broken");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        game_ = Game{};
+        EXPECT_TRUE(m.Load()) << log_->Dump();
+        EXPECT_EQ(game_.coins, 5);
+        auto files = Files();
+        EXPECT_EQ(files["Save0"], Coins(5));
+        EXPECT_EQ(files.count("Save0-Recovery"), 0u);
+        EXPECT_EQ(files["Save0-unreadable-recovery"], "{broken");
+        EXPECT_FALSE(m.NeedRecoverFromCorruptedSave());
+    }
+    EXPECT_TRUE(log_->Contains(LogType::Warning, "kept as Save0-unreadable-recovery"));
+}
+
+// With a recovery item present and a folder that refuses every change, the load passes the I/O
+// failure on, and both items come through it untouched.
+TEST_F(SaveFilesTest, RecoveryInAFolderThatRefusesChangesReachesTheCaller) {
+    for (int error : {EROFS, EACCES}) {
+        SCOPED_TRACE(error);
+        for (const auto& [name, _] : Files())
+            fs::remove(folder_ + "/" + name);
+        Put("Save0", Coins(1));
+        Put("Save0-Recovery", Coins(7));
+        ConvertibleSaveManager manager(nullptr);
+        manager.AddSaveLoadStrategy(std::make_shared<Saver<0>>(&game_),
+                                    std::make_shared<Loader<0>>(&game_));
+        for (FileOp op : {FileOp::Remove, FileOp::Link, FileOp::Rename, FileOp::OpenWrite,
+                          FileOp::MakeFolder}) {
+            Fault f = F(op, StorageOp::None, "", "", error);
+            f.times = 0;
+            faults_->Add(f);
+        }
+        EXPECT_THROW(manager.Load(), st::IOException);
+        faults_->ClearFaults();
+        const auto files = Files();
+        EXPECT_EQ(files.size(), 2u);
+        EXPECT_EQ(StoredCoins("Save0"), 1);
+        EXPECT_EQ(StoredCoins("Save0-Recovery"), 7);
+    }
 }
 
 TEST_F(SaveFilesTest, LoadOnAFullDiskSaysSo) {

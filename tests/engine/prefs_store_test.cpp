@@ -130,6 +130,52 @@ INSTANTIATE_TEST_SUITE_P(
                               "$.version: expected version 1, found the number 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file that cannot be read is an I/O error, not a corrupt file: it stays where it is, as it
+// is, and no save writes over it.
+TEST_F(PrefsTest, AFileThatCannotBeReadStaysWhereItIs) {
+    const struct {
+        const char* name;
+        bool folder;  // a folder in the file's place; else a file nobody may read
+    } cases[] = {{"a folder in its place", true}, {"access refused", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.folder && ::geteuid() == 0)
+            continue;  // the superuser reads every file
+        fs::remove_all(dir);
+        log_->Clear();
+        Prefs::Reset();
+        if (c.folder) {
+            fs::create_directories(dir / "prefs.json");
+        } else {
+            Write(R"({"version": 1, "entries": {"a": {"int": 3}}})");
+            fs::permissions(dir / "prefs.json", fs::perms::none);
+        }
+        EXPECT_FALSE(Prefs::HasKey("a"));
+        EXPECT_TRUE(log_->Contains(LogType::Error, "prefs.json: cannot be read")) << log_->Dump();
+        EXPECT_FALSE(log_->Contains("expected valid JSON"));
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
+        Prefs::SetInt("a", 9);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(fs::is_directory(dir / "prefs.json"), c.folder);
+        if (!c.folder) {
+            fs::permissions(dir / "prefs.json", fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(Read(dir / "prefs.json"), R"({"version": 1, "entries": {"a": {"int": 3}}})");
+        }
+    }
+}
+
+// Each corrupt file is kept aside under its own name: a later one never overwrites an earlier.
+TEST_F(PrefsTest, EveryCorruptFileIsKeptAside) {
+    for (const char* text : {"{first", "{second", "{third"}) {
+        Write(text);
+        Prefs::Reset();
+        EXPECT_FALSE(Prefs::HasKey("a"));
+    }
+    EXPECT_EQ(Read(dir / "prefs.json.corrupt"), "{first");
+    EXPECT_EQ(Read(dir / "prefs.json.corrupt.1"), "{second");
+    EXPECT_EQ(Read(dir / "prefs.json.corrupt.2"), "{third");
+}
+
 TEST_F(PrefsTest, TheFileIsReadableJson) {
     Prefs::SetInt("isAppRated", 1);
     Prefs::SetFloat("f", 0.1f);

@@ -194,7 +194,8 @@ TEST_F(SdkTest, SettingsReportEveryMismatchWithItsPathAndKeepTheDefault) {
     Json json = Json::parse(R"({
         "remoteConfig": {"offline": true, "fetchLatencyFrames": -1},
         "mediation": {"appKey": "0a1b2c3d4", "fillRate": {"banner": 2, "interstitial": 0.5},
-                      "revenue": {"banner": null}, "errors": {"noFill": {"code": "x"}}},
+                      "revenue": {"banner": null}, "errors": {"noFill": {"code": "x"},
+                                                  "noInternet": {"code": 18446744073709551615}}},
         "notifications": "nope"
     })");
     SdkSettings s = SdkSettings::FromJson(json, "services.json");
@@ -205,10 +206,12 @@ TEST_F(SdkTest, SettingsReportEveryMismatchWithItsPathAndKeepTheDefault) {
     EXPECT_EQ(s.mediation.interstitialFill, 0.5);
     EXPECT_FALSE(s.mediation.bannerRevenue.has_value());
     EXPECT_EQ(s.mediation.noFill.code, 509);
+    EXPECT_EQ(s.mediation.noInternet.code, 520);  // never wrapped round to -1
     for (const char* line :
          {"services.json: /remoteConfig/fetchLatencyFrames: expected a whole number of 0 or more",
           "services.json: /mediation/fillRate/banner: expected a number from 0 to 1",
           "services.json: /mediation/errors/noFill/code: expected a whole number",
+          "services.json: /mediation/errors/noInternet/code: expected a whole number",
           "services.json: /notifications: expected an object"}) {
         EXPECT_TRUE(log_->Contains(engine::LogType::Error, line)) << line << "\n" << log_->Dump();
     }

@@ -43,6 +43,9 @@ class StorageFaults : public ::testing::Test {
         fs::create_directories(settings_.folder);
         faults_ = std::make_shared<st::FaultyFileLayer>();
         use_ = std::make_unique<st::ScopedFileLayer>(faults_);
+        // The first use of a folder sweeps it; the tests count the calls that come after.
+        (void)Storage::List(settings_);
+        faults_->ClearCalls();
     }
     void TearDown() override {
         use_.reset();

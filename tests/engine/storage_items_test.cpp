@@ -2,6 +2,8 @@
 // plain names, text encodings, caller-supplied encryption, read streams, and records by field
 // name. Every test works in its own temporary folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -170,6 +172,32 @@ TEST_F(StorageTest, SaveExistsLoadReplaceListDelete) {
     EXPECT_EQ(Storage::List(settings_), (std::vector<std::string>{"Save0-backup"}));
     // No temporary file is left behind by any of it.
     EXPECT_EQ(Everything(), (std::vector<std::string>{"saves", "saves/Save0-backup"}));
+}
+
+// A process killed in the middle of a write leaves its temporary file behind; the first use of
+// the folder in a later process removes such files, and leaves those of live processes alone.
+TEST_F(StorageTest, StaleTemporaryFilesAreSweptWhenTheFolderIsFirstUsed) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // a process that is gone
+    const std::string dead = ".tmp-" + std::to_string(child) + "-0";
+    const std::string own = ".tmp-" + std::to_string(::getpid()) + "-7";
+    const std::string live = ".tmp-" + std::to_string(::getppid()) + "-1";
+    PutRaw(dead, "partial");
+    PutRaw(own, "mine");
+    PutRaw(live, "theirs");
+    PutRaw(".tmp-odd", "partial");
+    PutRaw("Save0", "{}");
+    EXPECT_TRUE(Storage::Exists("Save0", settings_));
+    std::vector<std::string> expected{"saves", "saves/" + live, "saves/" + own, "saves/Save0"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Everything(), expected);
+    // Only the first use sweeps: a file left later stays until the next process.
+    PutRaw(dead, "partial");
+    EXPECT_TRUE(Storage::Exists("Save0", settings_));
+    EXPECT_TRUE(fs::exists(Folder() + "/" + dead));
 }
 
 TEST_F(StorageTest, MissingItemsDeleteCopyAndMoveDoNothing) {
