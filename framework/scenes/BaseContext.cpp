@@ -213,14 +213,25 @@ ISceneController* BaseContext::GetSceneController(Type type) const {
 }
 
 void BaseContext::LoadSceneTypeAsync(Type type) {
-    if (duplicate_ || _isLoading || changing_)
+    if (duplicate_)
         return;
+    if (_isLoading || changing_) {
+        engine::Log::Warning("Scene change to " + ShortName(type) +
+                             " refused: a scene change is running");
+        return;
+    }
     LoadSceneAsync(type);
 }
 
 void BaseContext::LoadSceneAsync(Type type) {
     if (!HasSceneType(type)) {
         engine::Log::Error("Scene type does not exist");
+        return;
+    }
+    // The change takes its exit transition and loading screen from the current scene's data.
+    if (!_currentSceneData) {
+        engine::Log::Error("Scene change to " + ShortName(type) +
+                           " refused: no scene has been entered");
         return;
     }
     engine::Time::SetTimeScale(1.f);

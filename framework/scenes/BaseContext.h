@@ -4,7 +4,9 @@
 // passes focus and pause on, and runs every scene change: exit transition, loading screen,
 // scene load with activation held back, the new controller's set-up and asset requests, the
 // fill, entry, enter transition and the release of unreferenced assets. A scene-change request
-// is ignored from the request until the change routine has ended.
+// is refused, with a warning naming the scene asked for, from the request until the change
+// routine has ended; one made before any scene data is current (the first scene not entered)
+// is refused with an error.
 #include <map>
 #include <memory>
 #include <string>
@@ -61,7 +63,15 @@ class BaseContext : public engine::Behaviour, public ISceneLoader {
     bool HasSceneType(Type type) const;
     std::shared_ptr<SceneData> GetSceneTypeMapping(Type type) const;
     std::string GetScenePath(Type type) const;
+    template <typename T>
+    std::string GetScenePath() const {
+        return GetScenePath(&engine::reflect::TypeOf<T>());
+    }
     ISceneController* GetSceneController(Type type) const;
+    template <typename T>
+    ISceneController* GetSceneController() const {
+        return GetSceneController(&engine::reflect::TypeOf<T>());
+    }
 
     template <typename T>
     void RequestAsset(const std::string& id, const std::string& path) {

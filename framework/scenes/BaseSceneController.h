@@ -88,16 +88,20 @@ class BaseSceneController : public engine::Behaviour, public ISceneController {
     }
 };
 
-// The typed form: Context() converted to T (none when there is none; a context of another
-// class is an invalid conversion, std::bad_cast).
-template <typename T>
+// The typed form: Context() converted to T and ScenePresenter() converted to V (none when there
+// is none; an object of another class is an invalid conversion, std::bad_cast).
+template <typename T, typename V = UI::BaseScenePresenter>
 class BaseSceneControllerOf : public BaseSceneController {
   public:
-    T* Context() const {
-        auto* base = BaseSceneController::Context();
-        if (base == nullptr)
+    T* Context() const { return As<T>(BaseSceneController::Context()); }
+    V* ScenePresenter() const { return As<V>(BaseSceneController::ScenePresenter().get()); }
+
+  private:
+    template <typename To, typename From>
+    static To* As(From* from) {
+        if (from == nullptr)
             return nullptr;
-        auto* typed = dynamic_cast<T*>(base);
+        auto* typed = dynamic_cast<To*>(from);
         if (typed == nullptr)
             throw std::bad_cast();
         return typed;

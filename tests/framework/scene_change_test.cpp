@@ -72,12 +72,17 @@ class SceneB : public BaseSceneController {
         Note("init B");
         BaseSceneController::Initialize(context);
     }
-    void OnEnter() override { Note("enter B"); }
+    void OnEnter() override {
+        Note("enter B");
+        if (changeOnEnter)
+            Context()->LoadSceneAsync<SceneA>();
+    }
     void Execute() override {
         Note("execute B");
         BaseSceneController::Execute();
     }
     bool requestAssets = false;
+    bool changeOnEnter = false;
     TB_REFLECT(SceneB, "Tests.Scenes", BaseSceneController) {}
 };
 
@@ -135,13 +140,14 @@ class SceneChangeTest : public trickbox::testing::FrameworkTest {
                 return;  // a second context here would be a duplicate: see its own test
             auto go = GameObject::Create("Context");
             context = go->AddComponent<Context>();
-            context->_startingScene.typeName = "Tests.Scenes.SceneA";
+            context->_startingScene.typeName = startingScene;
             context->_sceneData = {Data("A", "Tests.Scenes.SceneA"),
                                    Data("B", "Tests.Scenes.SceneB")};
         });
         SceneManager::RegisterScene("B", [this](engine::Scene&) {
             controllerB = GameObject::Create("ControllerB")->AddComponent<SceneB>();
             controllerB->requestAssets = bRequests;
+            controllerB->changeOnEnter = bChangesOnEnter;
         });
     }
     void TearDown() override {
@@ -177,6 +183,8 @@ class SceneChangeTest : public trickbox::testing::FrameworkTest {
     Ref<Context> context;
     Ref<SceneB> controllerB;
     bool bRequests = false;
+    bool bChangesOnEnter = false;
+    std::string startingScene = "Tests.Scenes.SceneA";
     engine::AssetRef<engine::ObjectTemplate> loadingTemplate;
     engine::AssetRef<engine::ObjectTemplate> exitTemplate;
 };
@@ -277,6 +285,9 @@ TEST_F(SceneChangeTest, ASecondRequestDuringTheChangeIsIgnoredAndReloadIsTold) {
         Step();
     }
     EXPECT_FALSE(controllerB);
+    EXPECT_TRUE(
+        log_->Contains(LogType::Warning, "Scene change to SceneB refused: a scene change is running"))
+        << log_->Dump();
     EXPECT_EQ(std::count_if(record.events.begin(), record.events.end(),
                             [](const auto& e) { return e.ends_with(":loading start"); }),
               1);
@@ -284,6 +295,56 @@ TEST_F(SceneChangeTest, ASecondRequestDuringTheChangeIsIgnoredAndReloadIsTold) {
     context->LoadSceneAsync<SceneB>();  // after the change: accepted
     Step(120);
     EXPECT_TRUE(controllerB);
+}
+
+// A request from the new scene's enter step comes while the change still runs: refused, and
+// the warning names the scene asked for.
+TEST_F(SceneChangeTest, ARequestFromTheEnterStepIsRefusedWithAWarning) {
+    SceneManager::SetLoadFrames(1);
+    bChangesOnEnter = true;
+    Boot();
+    context->LoadSceneAsync<SceneB>();
+    Step(120);
+    ASSERT_TRUE(controllerB);
+    EXPECT_TRUE(controllerB->IsEnter());
+    EXPECT_TRUE(
+        log_->Contains(LogType::Warning, "Scene change to SceneA refused: a scene change is running"))
+        << log_->Dump();
+    EXPECT_EQ(std::count(record.events.begin(), record.events.end(),
+                         std::to_string(Frame()) + ":exit A"),
+              0);
+}
+
+// With the starting class missing from the table no scene is entered: a later request is
+// refused with an error instead of reading scene data that is not there.
+TEST_F(SceneChangeTest, ARequestBeforeAnySceneWasEnteredIsRefused) {
+    SceneManager::SetLoadFrames(1);
+    startingScene = "Tests.Scenes.NotAScene";
+    SceneManager::LoadScene("A");
+    Step();
+    ASSERT_TRUE(context);
+    context->SetIsInitialized(true);
+    context->LoadSceneAsync<SceneB>();
+    Step(120);
+    EXPECT_FALSE(controllerB);
+    EXPECT_TRUE(
+        log_->Contains(LogType::Error, "Scene change to SceneB refused: no scene has been entered"))
+        << log_->Dump();
+    EXPECT_EQ(pools->spawns, 0);
+}
+
+TEST_F(SceneChangeTest, ScenePathsAndControllersByClass) {
+    Boot();
+    EXPECT_EQ(context->GetScenePath<SceneB>(), "B");
+    EXPECT_EQ(context->GetSceneController<SceneA>(),
+              dynamic_cast<ISceneController*>(GameObject::Find("ControllerA")
+                                                  ->GetComponent<SceneA>()
+                                                  .get()));
+    // The active scene's controller, whatever class was asked for.
+    EXPECT_EQ(context->GetSceneController<SceneB>(), context->GetSceneController<SceneA>());
+    EXPECT_EQ(context->GetScenePath<Loading>(), "");
+    EXPECT_EQ(context->GetSceneController<Loading>(), nullptr);
+    EXPECT_TRUE(log_->Contains(LogType::Error, "Scene type not found Loading"));
 }
 
 TEST_F(SceneChangeTest, ADuplicateContextDestroysItsOwnObjectAndActsOnNothing) {

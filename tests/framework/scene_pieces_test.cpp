@@ -13,12 +13,15 @@
 #include "engine/content/Sprite.h"
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "framework/messaging/Messenger.h"
 #include "framework/scenes/AssetPreloader.h"
 #include "framework/scenes/BaseSceneController.h"
+#include "framework/scenes/LoadingSceneOperation.h"
 #include "framework/scenes/LoadingScenes.h"
+#include "framework/scenes/NullSceneController.h"
 #include "framework/scenes/SceneTransitions.h"
 #include "framework/scenes/ShortTermMemory.h"
 #include "framework/ui/BaseScenePresenter.h"
@@ -27,6 +30,7 @@
 using engine::GameObject;
 using engine::LogType;
 using engine::Ref;
+using engine::SceneManager;
 using namespace Rook::SceneManagement;
 
 namespace ScenePiecesTests {
@@ -93,6 +97,71 @@ TEST_F(ScenePiecesTest, ControllerLifeAndExitClearsSceneListenersAndRoutines) {
     Rook::EventSystem::Messenger::Broadcast("Ping");
     EXPECT_EQ(permanent, 1);
     EXPECT_EQ(scene, 0);
+}
+
+class OtherContext : public BaseContext {
+    TB_REFLECT(OtherContext, "Tests.Scenes", BaseContext) {}
+};
+class OtherPresenter : public Rook::UI::BaseScenePresenter {};
+class TypedController : public BaseSceneControllerOf<OtherContext, CountingPresenter> {
+  public:
+    engine::Task<void> RequestAssets() override { co_return; }
+};
+
+// The typed controller converts its context and its presenter; none stays none, another class
+// is an invalid conversion.
+TEST_F(ScenePiecesTest, TypedControllerConvertsContextAndPresenter) {
+    auto controller = GameObject::Create("Controller")->AddComponent<TypedController>();
+    EXPECT_EQ(controller->Context(), nullptr);
+    EXPECT_EQ(controller->ScenePresenter(), nullptr);
+    auto presenter = GameObject::CreateUI("Canvas")->AddComponent<CountingPresenter>();
+    auto context = GameObject::Create("Context")->AddComponent<OtherContext>();
+    controller->SetScenePresenter(presenter);
+    controller->Initialize(context.get());
+    CountingPresenter* typedPresenter = controller->ScenePresenter();
+    OtherContext* typedContext = controller->Context();
+    EXPECT_EQ(typedPresenter, presenter.get());
+    EXPECT_EQ(typedContext, context.get());
+    controller->SetScenePresenter(GameObject::CreateUI("Other")->AddComponent<OtherPresenter>());
+    EXPECT_THROW((void)controller->ScenePresenter(), std::bad_cast);
+    auto plain = GameObject::Create("Plain")->AddComponent<BaseContext>();
+    controller->Initialize(plain.get());
+    EXPECT_THROW((void)controller->Context(), std::bad_cast);
+}
+
+TEST_F(ScenePiecesTest, NullControllerIsNeverReadyAndDoesNothing) {
+    NullSceneController none;
+    none.Initialize(nullptr);
+    none.InitializeUI();
+    auto requests = none.RequestAssets();
+    EXPECT_TRUE(requests.IsCompleted());
+    none.Enter();
+    none.Execute();
+    none.Focus();
+    none.Unfocus();
+    none.Exit(true);
+    EXPECT_FALSE(none.IsInitialized());
+    EXPECT_FALSE(none.IsEnter());
+    EXPECT_TRUE(none.Numbers().empty());
+}
+
+TEST_F(ScenePiecesTest, LoadingOperationReadsTheLoadPlusATenth) {
+    SceneManager::RegisterScene("Far", [](engine::Scene&) {});
+    SceneManager::SetLoadFrames(4);
+    LoadingSceneOperation operation(SceneManager::LoadSceneAsync("Far"));
+    operation.Operation()->SetAllowSceneActivation(false);
+    EXPECT_FLOAT_EQ(operation.Progress(), 0.1f);
+    Step(10);
+    EXPECT_FLOAT_EQ(operation.Progress(), 1.f);  // held back at 0.9
+    EXPECT_FALSE(operation.IsDone());
+    operation.Operation()->SetAllowSceneActivation(true);
+    Step(2);
+    EXPECT_TRUE(operation.IsDone());
+    // The null operation wraps an empty load: never done, progress 0.1; one object for all.
+    EXPECT_FLOAT_EQ(LoadingSceneOperation::NullOperation().Progress(), 0.1f);
+    EXPECT_FALSE(LoadingSceneOperation::NullOperation().IsDone());
+    EXPECT_EQ(&LoadingSceneOperation::NullOperation(), &LoadingSceneOperation::NullOperation());
+    EXPECT_FALSE(LoadingSceneOperation().IsDone());
 }
 
 class TransitionTest : public trickbox::testing::FrameworkTest {
