@@ -26,6 +26,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/host/CommandLine.h"
+#include "engine/host/ContentRoot.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/sdk/DesktopServices.h"
 #include "game/boot/BootScene.h"
@@ -46,20 +47,17 @@ constexpr const char* kBootScene = "Boot";
 // Frames the default run may take before the change counts as stuck.
 constexpr int kDefaultFrameLimit = 1200;
 
-// The content folder: beside the working directory (make run), beside the executable's build
-// folder, or in the source tree the executable was built from.
-std::optional<fs::path> FindContentRoot() {
-    std::vector<fs::path> candidates{fs::current_path() / "content"};
+// The content folder: the one given with --content, else beside the working directory (make
+// run), beside the executable's build folder, or in the source tree the executable was built
+// from; a catalogue found but unreadable stops the search with an error.
+host::ContentRoot FindContentRoot(const host::Options& opt) {
+    std::vector<std::string> candidates{(fs::current_path() / "content").string()};
     std::error_code ec;
     const auto exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec)
-        candidates.push_back(exe.parent_path().parent_path() / "content");
-    candidates.push_back(fs::path(__FILE__).parent_path().parent_path() / "content");
-    for (const auto& dir : candidates) {
-        if (fs::is_regular_file(dir / "catalog.json", ec))
-            return dir;
-    }
-    return std::nullopt;
+        candidates.push_back((exe.parent_path().parent_path() / "content").string());
+    candidates.push_back((fs::path(__FILE__).parent_path().parent_path() / "content").string());
+    return host::FindContentRoot(opt.content, candidates);
 }
 
 // Resident set size now and at its peak, in kibibytes, from /proc (none where it cannot be read).
@@ -114,12 +112,13 @@ int RunDemo(const host::Options& opt) {
         },
         true);
 
-    const auto root = FindContentRoot();
-    if (!root) {
-        std::fputs("trickbox: no content folder with a catalog.json found\n", stderr);
+    const auto found = FindContentRoot(opt);
+    if (!found.folder) {
+        std::fprintf(stderr, "trickbox: %s\n", found.error.c_str());
         return 1;
     }
-    if (!content::Mount(root->string()))
+    const fs::path root(*found.folder);
+    if (!content::Mount(root.string()))
         return 1;  // the catalogue's error is logged
 
     SceneManager::LoadScene(kFirstScene);
@@ -219,15 +218,16 @@ int RunGame(const host::Options& opt) {
         },
         true);
 
-    const auto root = FindContentRoot();
-    if (!root) {
-        std::fputs("trickbox: no content folder with a catalog.json found\n", stderr);
+    const auto found = FindContentRoot(opt);
+    if (!found.folder) {
+        std::fprintf(stderr, "trickbox: %s\n", found.error.c_str());
         return 1;
     }
-    if (!content::Mount(root->string()))
+    const fs::path root(*found.folder);
+    if (!content::Mount(root.string()))
         return 1;  // the catalogue's error is logged
     const std::string settings =
-        opt.settings.empty() ? (*root / "settings" / "services.json").string() : opt.settings;
+        opt.settings.empty() ? (root / "settings" / "services.json").string() : opt.settings;
     sdk::InstallDesktopServices(settings);
 
     SceneManager::LoadScene(kBootScene);

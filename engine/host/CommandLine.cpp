@@ -29,6 +29,8 @@ std::string HelpText() {
            "$XDG_DATA_HOME/trickbox)\n"
            "  --debug           run as a debug build (1 s splash, debug adverts)\n"
            "  --demo            play the framework's demonstration instead of the game\n"
+           "  --content DIR     the game's content folder (default: the content beside the\n"
+           "                    working directory or the executable)\n"
            "  --settings FILE   outside-service settings (default content/settings/services.json)\n"
            "  --seed N          seed of the random numbers\n";
 }
@@ -56,6 +58,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.debug = true;
         } else if (a == "--demo") {
             r.options.demo = true;
+        } else if (a == "--content") {
+            if (!value(v) || v.empty())
+                return fail("--content needs a directory");
+            r.options.content = v;
         } else if (a == "--settings") {
             if (!value(v) || v.empty())
                 return fail("--settings needs a file");

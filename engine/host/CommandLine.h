@@ -15,6 +15,7 @@ struct Options {
     bool debug = false;
     bool demo = false;     // play the framework's demonstration instead of the game
     std::string settings;  // the outside-service settings file; empty: the content's own
+    std::string content;   // the content folder; empty: found beside the executable
     std::optional<unsigned long long> seed;
 };
 

@@ -1,9 +1,19 @@
-// The executable's options: accepted forms and usage errors.
+// The executable's options: accepted forms and usage errors; where the content is found.
 #include <gtest/gtest.h>
 
-#include "engine/host/CommandLine.h"
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/host/CommandLine.h"
+#include "engine/host/ContentRoot.h"
+
+using engine::host::FindContentRoot;
 using engine::host::ParseCommandLine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -18,6 +28,64 @@ TEST(CommandLineTest, AcceptsEveryOption) {
     EXPECT_TRUE(r.options.debug);
     EXPECT_EQ(r.options.seed.value_or(0), 7u);
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
+    EXPECT_EQ(ParseCommandLine({"--content", "/opt/game"}).options.content, "/opt/game");
+}
+
+class ContentRootTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "trickbox-content-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        for (const char* d : {"good", "folder", "none"})
+            fs::create_directories(root_ / d);
+        std::ofstream(root_ / "good" / "catalog.json") << "{\"assets\": []}";
+        fs::create_directories(root_ / "folder" / "catalog.json");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    std::string At(const char* d) const { return (root_ / d).string(); }
+    fs::path root_;
+};
+
+// The given folder wins; a catalogue that is there but cannot be read is an error naming it,
+// never a reason to fall back to another content folder.
+TEST_F(ContentRootTest, AnUnreadableCatalogueIsAnErrorNotAFallBack) {
+    const struct {
+        const char* name;
+        std::string given;
+        std::vector<std::string> candidates;
+        std::string folder;  // empty: an error
+        std::string error;
+    } cases[] = {
+        {"given", At("good"), {At("folder")}, At("good"), ""},
+        {"given, a folder in the catalogue's place",
+         At("folder"),
+         {At("good")},
+         "",
+         "the content cannot be read: " + At("folder") + "/catalog.json: it is not a file"},
+        {"given, no catalogue",
+         At("none"),
+         {At("good")},
+         "",
+         "the content cannot be read: " + At("none") + "/catalog.json: there is no such file"},
+        {"first candidate with a catalogue", "", {At("none"), At("good")}, At("good"), ""},
+        {"a candidate's catalogue that cannot be read stops the search",
+         "",
+         {At("none"), At("folder"), At("good")},
+         "",
+         "the content cannot be read: " + At("folder") + "/catalog.json: it is not a file"},
+        {"nothing anywhere",
+         "",
+         {At("none")},
+         "",
+         "no content folder with a catalog.json found (give one with --content DIR)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = FindContentRoot(c.given, c.candidates);
+        EXPECT_EQ(found.folder.value_or(""), c.folder);
+        EXPECT_EQ(found.error, c.error);
+    }
 }
 
 TEST(CommandLineTest, UsageErrors) {
@@ -32,6 +100,8 @@ TEST(CommandLineTest, UsageErrors) {
         {{"--dt", "-1"}, "--dt: '-1' is not a frame length in (0, 1] seconds"},
         {{"--dt", "nan"}, "--dt: 'nan' is not a frame length in (0, 1] seconds"},
         {{"--data-dir"}, "--data-dir needs a directory"},
+        {{"--content"}, "--content needs a directory"},
+        {{"--content", ""}, "--content needs a directory"},
         {{"--seed", "x"}, "--seed: 'x' is not a whole number"},
     };
     for (const auto& c : cases) {
