@@ -24,6 +24,7 @@
 #include "engine/sdk/SdkCommon.h"
 #include "engine/sdk/SdkSettings.h"
 #include "framework/audio/AudioManagerService.h"
+#include "framework/dialogs/ModalDialogs.h"
 #include "framework/localization/LocalizeExtensions.h"
 #include "framework/pooling/InternalPoolService.h"
 #include "framework/services/ServiceLocator.h"
@@ -58,17 +59,33 @@ NoConversionListener& ConversionListener() {
 constexpr float kVolumeOn = 100.f;
 constexpr int kReminderHour = 20;
 
-// Notices before the dialog manager is there: the text goes to the log.
-class LoggedNotices : public ICurrencyNotices {
+// The currency notices as the dialog manager's dialogs: a plain auto-hiding notice, and the OK
+// notice without a title.
+class DialogNotices : public ICurrencyNotices {
   public:
+    explicit DialogNotices(engine::Ref<Rook::UI::DialogManager> manager)
+        : manager_(std::move(manager)) {}
     bool ShowAutoHide(const std::string& text) override {
-        Log::Info("[Notice] " + text);
-        return true;
+        if (!manager_)
+            return false;
+        auto notice = manager_->TryShowModalDialog<Rook::UI::AutoHideNotificationDialog>(
+            Framework::DialogId::GenericAutoHide);
+        if (notice)
+            notice->SetText(text);
+        return static_cast<bool>(notice);
     }
     bool ShowOkNoTitle(const std::string& text) override {
-        Log::Info("[Notice] " + text);
-        return true;
+        if (!manager_)
+            return false;
+        auto notice = manager_->TryShowModalDialog<Rook::UI::NotificationOkDialog>(
+            Framework::DialogId::GenericOkNoTitle);
+        if (notice)
+            notice->SetContentText(text);
+        return static_cast<bool>(notice);
     }
+
+  private:
+    engine::Ref<Rook::UI::DialogManager> manager_;
 };
 
 // A start-up failure reaches a person even while the engine's log is off: the error output and
@@ -123,10 +140,18 @@ engine::Task<> GameContext::Initialize() {
     InitDialog();
 }
 
+// Files the service in the locator; the context takes it out again when it goes, unless
+// something else has been filed under T since.
 template <typename T>
-static void RegisterService(std::vector<std::shared_ptr<void>>& kept, std::shared_ptr<T> service) {
+static void RegisterService(std::vector<std::function<void()>>& removers,
+                            std::shared_ptr<T> service) {
     ServiceLocator::Register<T>(service);
-    kept.push_back(std::move(service));
+    std::weak_ptr<T> mine = service;
+    removers.push_back([mine] {
+        auto current = ServiceLocator::GetService<T>();
+        if (current && current == mine.lock())
+            ServiceLocator::RemoveService<T>();
+    });
 }
 
 void GameContext::InitAudioService() {
@@ -171,15 +196,23 @@ void GameContext::InitVibrationService() {
 }
 
 void GameContext::InitDialog() {
+    if (dialogManager) {
+        dialogManager->Initialize();
+        RegisterService<Rook::UI::DialogManager>(registered_, dialogManager.lock());
+    } else {
+        Log::Error("[GameContext] no dialog manager");
+    }
     if (!currencyNotices_)
-        currencyNotices_ = std::make_shared<LoggedNotices>();
+        currencyNotices_ = std::make_shared<DialogNotices>(dialogManager);
 }
 
 void GameContext::OnDestroy() {
     adSubscriptions_.clear();
     fetchSubscription_.Reset();
-    if (spriteLoader_)
-        spriteLoader_.reset();
+    spriteLoader_.reset();
+    for (auto& remove : registered_)
+        remove();
+    registered_.clear();
     BaseContext::OnDestroy();
 }
 

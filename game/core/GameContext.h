@@ -22,6 +22,7 @@
 #include "engine/content/AssetRef.h"
 #include "engine/reflect/Describe.h"
 #include "framework/audio/IAudioService.h"
+#include "framework/dialogs/DialogManager.h"
 #include "framework/scenes/BaseContext.h"
 #include "framework/vibration/IVibrationService.h"
 #include "game/core/ConfigKey.h"
@@ -105,6 +106,7 @@ class GameContext : public Rook::SceneManagement::BaseContext {
     std::shared_ptr<ICurrencyConsumer> CurrencyConsumer() const { return currencyConsumer_; }
     std::shared_ptr<Game::GameData> GameData() const { return gameData_; }
     std::shared_ptr<Rook::SaveGame::ISaveManager> SaveManager() const { return saveManager_; }
+    engine::Ref<Rook::UI::DialogManager> DialogManager() const { return dialogManager; }
     // How the currency consumer tells the player (the dialog manager's notices).
     std::shared_ptr<ICurrencyNotices> CurrencyNotices() const { return currencyNotices_; }
     void SetCurrencyNotices(std::shared_ptr<ICurrencyNotices> notices);
@@ -115,6 +117,7 @@ class GameContext : public Rook::SceneManagement::BaseContext {
 
     engine::AssetRef<Rook::Sheet::RSDAsset> gameSheetData;
     engine::AssetRef<Rook::Sheet::RSDAsset> localizeData;
+    engine::Ref<Rook::UI::DialogManager> dialogManager;
     std::vector<GameSound> _sounds;
 
   protected:
@@ -168,7 +171,7 @@ class GameContext : public Rook::SceneManagement::BaseContext {
     std::shared_ptr<ICurrencyNotices> currencyNotices_;
     std::shared_ptr<Game::GameData> gameData_;
     std::shared_ptr<Rook::SaveGame::ISaveManager> saveManager_;
-    std::vector<std::shared_ptr<void>> registered_;  // services this context put in the locator
+    std::vector<std::function<void()>> registered_;  // take out what this context filed
     std::vector<engine::Subscription> adSubscriptions_;
     engine::Subscription fetchSubscription_;
     bool adsInitialized_ = false;
@@ -176,6 +179,7 @@ class GameContext : public Rook::SceneManagement::BaseContext {
     TB_REFLECT(GameContext, "Game", Rook::SceneManagement::BaseContext) {
         type.Field("gameSheetData", &GameContext::gameSheetData)
             .Field("localizeData", &GameContext::localizeData)
+            .Field("dialogManager", &GameContext::dialogManager)
             .Field("_sounds", &GameContext::_sounds);
     }
 };
