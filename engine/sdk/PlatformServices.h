@@ -25,9 +25,11 @@ class AttributionService {
   public:
     explicit AttributionService(AttributionSettings settings = {}, bool mirrorToFile = false);
 
-    void SetIsDebug(bool debug);
-    void InitSDK(std::string_view devKey, std::string_view appId, IConversionListener* listener);
-    void StartSDK();
+    virtual ~AttributionService() = default;
+    virtual void SetIsDebug(bool debug);
+    virtual void InitSDK(std::string_view devKey, std::string_view appId,
+                         IConversionListener* listener);
+    virtual void StartSDK();
 
     bool debug() const { return debug_; }
     bool started() const { return started_; }
