@@ -52,7 +52,7 @@ struct GameSound {
     std::string name;
     std::string bus = "SFX";
     float volume = 1.f;
-    std::string file;  // a WAV file of the content folder; empty: a short tone
+    std::string file;  // a WAV file, relative to the content folder; empty: a short tone
     TB_RECORD(GameSound, "Game") {
         type.Field("name", &GameSound::name)
             .Field("bus", &GameSound::bus)

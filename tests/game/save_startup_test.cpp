@@ -125,8 +125,10 @@ TEST_F(GameStartupTest, AProductionLevelListWithoutLevelsFallsBackToTheSheet) {
     auto* context = Boot(true);
     StepUntilInitialized();
     ASSERT_TRUE(context->IsInitialized());
-    EXPECT_EQ(context->LevelRepository()->LevelNumber(), 1);
-    EXPECT_EQ(context->LevelRepository()->First()->TemplateAddress(), "L1");
+    const auto rows = context->gameSheetData->GetSheet<Game::SheetLevelData>();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(context->LevelRepository()->LevelNumber(), static_cast<int>(rows.size()));
+    EXPECT_EQ(context->LevelRepository()->First()->TemplateAddress(), rows.front()->TemplateAddress);
     EXPECT_TRUE(log_->Contains(LogType::Warning, "\"level_prod\" holds no level"));
 }
 
