@@ -83,6 +83,17 @@ Task<> TweenScale::OnExecuting(CancellationToken token) {
     }
 }
 
+Task<> FadeSprite::OnInitializing() {
+    co_await VisualAction::OnInitializing();
+    if (setValueToStart)
+        engine::SetAlpha(*target, startAlpha);
+}
+
+Task<> FadeSprite::OnExecuting(CancellationToken) {
+    auto tween = engine::DOFade(*target, endAlpha, duration).SetEase(ease);
+    co_await tween.AwaitCompletion();
+}
+
 Task<> Vibrate::OnExecuting(CancellationToken token) {
     if (auto vibration = ServiceLocator::GetService<VibrationService::IVibrationService>())
         vibration->Play(milliseconds);

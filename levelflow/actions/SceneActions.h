@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Describe.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/EaseNames.h"
 #include "engine/ui/Label.h"
@@ -157,6 +158,32 @@ class TweenScale : public VisualAction {
             .Field("ease", &TweenScale::ease)
             .Field("duration", &TweenScale::duration)
             .Field("setStartValueOnInit", &TweenScale::setStartValueOnInit);
+    }
+};
+
+// Fades `target`'s alpha from where it is to endAlpha over `duration` and waits for the fade,
+// whatever the token says. setValueToStart puts the alpha at startAlpha when the object is
+// created; an execution never does, so a second fade starts where the first ended.
+class FadeSprite : public VisualAction {
+  public:
+    engine::Ref<engine::SpriteRenderer> target;
+    float startAlpha = 0.f;
+    float endAlpha = 0.f;
+    engine::Ease ease = engine::Ease::Unset;
+    float duration = 1.f;
+    bool setValueToStart = false;
+
+  protected:
+    engine::Task<> OnInitializing() override;
+    engine::Task<> OnExecuting(engine::CancellationToken token) override;
+
+    TB_REFLECT(FadeSprite, "VisualFlow", VisualAction) {
+        type.Field("target", &FadeSprite::target)
+            .Field("startAlpha", &FadeSprite::startAlpha)
+            .Field("endAlpha", &FadeSprite::endAlpha)
+            .Field("ease", &FadeSprite::ease)
+            .Field("duration", &FadeSprite::duration)
+            .Field("setValueToStart", &FadeSprite::setValueToStart);
     }
 };
 

@@ -294,6 +294,44 @@ TEST_F(SceneActionsTest, TweenScaleStartsFromStartScaleAndACancelLogsWhileTheTwe
     EXPECT_EQ(log_->Count(engine::LogType::Exception), 1u) << log_->Dump();
 }
 
+TEST_F(SceneActionsTest, FadeSpriteRunsToItsEndWhateverTheTokenAndStartsWhereTheLastEnded) {
+    auto go = GameObject::Create("fader");
+    go->SetActive(false);
+    auto sprite = GameObject::Create("sprite")->AddComponent<engine::SpriteRenderer>();
+    sprite->SetColor({0.2f, 0.4f, 0.6f, 1.f});
+    auto fade = go->AddComponent<FadeSprite>();
+    fade->target = sprite;
+    fade->startAlpha = 0.25f;
+    fade->endAlpha = 1.f;
+    fade->ease = engine::Ease::Linear;
+    fade->duration = 0.5f;
+    fade->setValueToStart = true;
+    go->SetActive(true);
+    EXPECT_EQ(sprite->color(), (engine::Color{0.2f, 0.4f, 0.6f, 0.25f}));
+
+    CancellationTokenSource cts;
+    auto run = fade->Execute(cts.Token());
+    Step(2, 0.125f);
+    EXPECT_FLOAT_EQ(sprite->color().a, 0.625f);
+    cts.Cancel();
+    Step(1, 0.125f);
+    EXPECT_FALSE(run.IsCompleted());  // the cancel is not noticed
+    Step(1, 0.125f);
+    EXPECT_TRUE(run.IsCompletedSuccessfully());
+    EXPECT_TRUE(fade->Completed());
+    EXPECT_EQ(sprite->color(), (engine::Color{0.2f, 0.4f, 0.6f, 1.f}));
+
+    fade->endAlpha = 0.f;
+    auto back = fade->Execute({});
+    Step(2, 0.125f);
+    EXPECT_FLOAT_EQ(sprite->color().a, 0.5f);  // from 1, not from startAlpha
+    Step(2, 0.125f);
+    EXPECT_TRUE(back.IsCompletedSuccessfully());
+
+    fade->target = {};
+    EXPECT_THROW(fade->Execute({}).Result(), engine::NullReferenceException);
+}
+
 TEST_F(SceneActionsTest, VibrateAsksTheServiceThenWaitsInScaledTime) {
     auto vibrate = Make<Vibrate>();
     auto run = vibrate->Execute({});
