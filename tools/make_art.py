@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Makes the game's vector art as SVG files in content/art/.
+
+Simple, readable shapes in bright colours, each drawn on a square canvas of 256 x 256 units (the
+map backgrounds on 540 x 960), so the engine can rasterize them sharply at any screen scale.
+Make them again with:  python3 tools/make_art.py
+"""
+import math
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "art")
+OUTLINE = "#2b2d42"
+
+
+def svg(body, w=256, h=256):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+            f'viewBox="0 0 {w} {h}">\n{body}\n</svg>\n')
+
+
+def star_points(cx, cy, r1, r2, n=5, turn=-90):
+    pts = []
+    for i in range(2 * n):
+        r = r1 if i % 2 == 0 else r2
+        a = math.radians(turn + i * 180 / n)
+        pts.append(f"{cx + r * math.cos(a):.1f},{cy + r * math.sin(a):.1f}")
+    return " ".join(pts)
+
+
+S = f'stroke="{OUTLINE}" stroke-width="8" stroke-linejoin="round" stroke-linecap="round"'
+
+ART = {
+    # ---- level objects ----
+    "key": f'<circle cx="70" cy="128" r="44" fill="#ffc93c" {S}/><circle cx="70" cy="128" r="16" fill="#fff8e1" {S}/>'
+           f'<path d="M112 118 H226 V140 H206 V168 H184 V140 H162 V160 H140 V140 H112 Z" fill="#ffc93c" {S}/>',
+    "lock": f'<path d="M82 112 V80 a46 46 0 0 1 92 0 V112" fill="none" stroke="{OUTLINE}" stroke-width="22"/>'
+            f'<path d="M82 112 V80 a46 46 0 0 1 92 0 V112" fill="none" stroke="#b8c1cc" stroke-width="10"/>'
+            f'<rect x="50" y="108" width="156" height="124" rx="18" fill="#f25f5c" {S}/>'
+            f'<circle cx="128" cy="160" r="16" fill="{OUTLINE}"/><rect x="121" y="166" width="14" height="36" rx="5" fill="{OUTLINE}"/>',
+    "crate": f'<rect x="28" y="28" width="200" height="200" rx="14" fill="#d68c45" {S}/>'
+             f'<path d="M28 28 L228 228 M228 28 L28 228" stroke="#9c5b2c" stroke-width="14"/>'
+             f'<rect x="28" y="28" width="200" height="200" rx="14" fill="none" {S}/>',
+    "lid": f'<rect x="18" y="96" width="220" height="64" rx="22" fill="#4ea8de" {S}/>'
+           f'<rect x="98" y="66" width="60" height="34" rx="10" fill="#4ea8de" {S}/>',
+    "button": f'<ellipse cx="128" cy="176" rx="100" ry="44" fill="#8d99ae" {S}/>'
+              f'<ellipse cx="128" cy="140" rx="82" ry="40" fill="#ef233c" {S}/>'
+              f'<ellipse cx="104" cy="128" rx="24" ry="9" fill="#ffffff" opacity="0.6"/>',
+    "cat": f'<path d="M56 92 L70 30 L112 70 H144 L186 30 L200 92 Z" fill="#ff9f1c" {S}/>'
+           f'<ellipse cx="128" cy="140" rx="92" ry="82" fill="#ff9f1c" {S}/>'
+           f'<circle cx="96" cy="128" r="12" fill="{OUTLINE}"/><circle cx="160" cy="128" r="12" fill="{OUTLINE}"/>'
+           f'<path d="M116 160 L128 172 L140 160 Z" fill="#ff6b9a" {S}/>'
+           f'<path d="M40 160 H84 M40 180 H86 M216 160 H172 M216 180 H170" stroke="{OUTLINE}" stroke-width="5"/>',
+    "fish": f'<path d="M40 128 C80 60 170 60 200 128 C170 196 80 196 40 128 Z" fill="#4cc9f0" {S}/>'
+            f'<path d="M196 128 L244 84 V172 Z" fill="#4cc9f0" {S}/><circle cx="84" cy="118" r="10" fill="{OUTLINE}"/>',
+    "apple": f'<path d="M128 84 C70 52 24 104 40 160 C56 214 100 236 128 216 C156 236 200 214 216 160 C232 104 186 52 128 84 Z" fill="#e63946" {S}/>'
+             f'<path d="M128 84 C128 60 136 40 150 28" fill="none" {S}/><path d="M136 60 C160 30 200 36 204 48 C180 70 150 70 136 60 Z" fill="#52b788" {S}/>',
+    "star": f'<polygon points="{star_points(128, 136, 108, 46)}" fill="#ffd166" {S}/>',
+    "door": f'<rect x="58" y="20" width="140" height="220" rx="10" fill="#a0522d" {S}/>'
+            f'<rect x="82" y="46" width="92" height="70" rx="6" fill="#8b4513" {S}/>'
+            f'<rect x="82" y="138" width="92" height="78" rx="6" fill="#8b4513" {S}/><circle cx="172" cy="132" r="10" fill="#ffd166" {S}/>',
+    "bulb": f'<path d="M128 24 C70 24 44 76 62 118 C74 146 96 158 96 190 H160 C160 158 182 146 194 118 C212 76 186 24 128 24 Z" fill="#fff3b0" {S}/>'
+            f'<rect x="94" y="188" width="68" height="44" rx="10" fill="#adb5bd" {S}/>'
+            f'<path d="M108 150 L118 110 L128 140 L138 110 L148 150" fill="none" stroke="#f4a261" stroke-width="6"/>',
+    "bulb_on": f'<circle cx="128" cy="104" r="110" fill="#ffe066" opacity="0.35"/>'
+               f'<path d="M128 24 C70 24 44 76 62 118 C74 146 96 158 96 190 H160 C160 158 182 146 194 118 C212 76 186 24 128 24 Z" fill="#ffe066" {S}/>'
+               f'<rect x="94" y="188" width="68" height="44" rx="10" fill="#adb5bd" {S}/>',
+    "cloud": f'<path d="M60 190 C20 190 16 130 60 124 C60 76 120 60 140 100 C170 66 228 90 216 140 C248 150 240 196 204 190 Z" fill="#ffffff" {S}/>',
+    "sun": "".join(f'<rect x="120" y="8" width="16" height="40" rx="8" fill="#ff9f1c" transform="rotate({a} 128 128)"/>'
+                   for a in range(0, 360, 45)) + f'<circle cx="128" cy="128" r="70" fill="#ffbe0b" {S}/>',
+    "moon": f'<path d="M168 30 A100 100 0 1 0 226 176 A80 80 0 1 1 168 30 Z" fill="#fff3b0" {S}/>',
+    "coin": f'<circle cx="128" cy="128" r="100" fill="#ffd166" {S}/><circle cx="128" cy="128" r="70" fill="none" stroke="#e09f3e" stroke-width="10"/>',
+    "magnifier": f'<rect x="150" y="150" width="34" height="96" rx="14" fill="#6c4f3d" transform="rotate(-45 167 198)" {S}/>'
+                 f'<circle cx="104" cy="104" r="74" fill="#caf0f8" opacity="0.85" {S}/><circle cx="104" cy="104" r="74" fill="none" stroke="#adb5bd" stroke-width="14"/>',
+    "pencil": f'<g transform="rotate(-45 128 128)"><rect x="100" y="10" width="56" height="170" fill="#ffb703" {S}/>'
+              f'<rect x="100" y="10" width="56" height="30" fill="#ff8fab" {S}/><path d="M100 180 L128 244 L156 180 Z" fill="#f4d8a8" {S}/>'
+              f'<path d="M118 222 L128 244 L138 222 Z" fill="{OUTLINE}"/></g>',
+    "treasure": f'<rect x="32" y="110" width="192" height="110" rx="12" fill="#b5651d" {S}/>'
+                f'<path d="M32 110 C32 50 224 50 224 110 Z" fill="#cd853f" {S}/><rect x="112" y="100" width="32" height="44" rx="6" fill="#ffd166" {S}/>',
+    "balloon": f'<path d="M128 180 C128 210 108 220 118 250" fill="none" stroke="{OUTLINE}" stroke-width="5"/>'
+               f'<ellipse cx="128" cy="100" rx="76" ry="92" fill="#ff006e" {S}/><path d="M120 190 L128 176 L136 190 Z" fill="#ff006e" {S}/>'
+               f'<ellipse cx="100" cy="66" rx="16" ry="26" fill="#ffffff" opacity="0.5"/>',
+    "dirt": f'<path d="M30 120 C20 50 100 20 140 40 C200 10 250 70 226 130 C250 200 170 250 120 226 C60 246 10 190 30 120 Z" fill="#7f5539" {S}/>'
+            f'<circle cx="90" cy="100" r="14" fill="#9c6644"/><circle cx="160" cy="150" r="20" fill="#9c6644"/><circle cx="120" cy="180" r="10" fill="#9c6644"/>',
+    "gift": f'<rect x="36" y="100" width="184" height="130" rx="10" fill="#8338ec" {S}/><rect x="24" y="72" width="208" height="44" rx="10" fill="#9d4edd" {S}/>'
+            f'<rect x="114" y="72" width="28" height="158" fill="#ffbe0b" {S}/><path d="M128 72 C90 20 60 50 92 72 M128 72 C166 20 196 50 164 72" fill="none" {S}/>',
+    "dot": f'<circle cx="128" cy="128" r="64" fill="#3a86ff" {S}/>',
+    "arrow": f'<path d="M128 236 L40 120 H96 V24 H160 V120 H216 Z" fill="#ff595e" {S}/>',
+    "brain": f'<path d="M128 60 C100 24 44 40 52 88 C16 100 20 160 56 168 C52 212 108 228 128 196 C148 228 204 212 200 168 C236 160 240 100 204 88 C212 40 156 24 128 60 Z" fill="#ff8fab" {S}/>'
+             f'<path d="M128 60 V196 M92 96 C110 110 100 130 84 136 M164 96 C146 110 156 130 172 136" fill="none" stroke="{OUTLINE}" stroke-width="6"/>',
+    "panel": f'<rect x="8" y="8" width="240" height="240" rx="36" fill="#ffffff" {S}/>',
+    "mask": f'<rect x="0" y="0" width="256" height="256" fill="#9aa5b1"/>'
+            + "".join(f'<circle cx="{x}" cy="{y}" r="6" fill="#b8c1cc"/>' for x in range(16, 256, 40) for y in range(16, 256, 40)),
+    "hand": f'<path d="M100 236 C60 200 40 150 56 130 C70 116 86 132 96 150 V46 a18 18 0 0 1 36 0 V120 V96 a18 18 0 0 1 36 0 V124 V108 a18 18 0 0 1 34 4 V170 C202 210 180 236 150 236 Z" fill="#ffe0bd" {S}/>',
+}
+
+# One statue per world: the world's sign.
+STATUES = {
+    "statue_1": f'<rect x="68" y="200" width="120" height="40" rx="6" fill="#adb5bd" {S}/>'
+                f'<polygon points="{star_points(128, 118, 84, 36)}" fill="#ffd166" {S}/>',
+    "statue_2": f'<rect x="68" y="200" width="120" height="40" rx="6" fill="#adb5bd" {S}/>'
+                f'<path d="M60 130 C100 60 180 60 200 130 C180 200 100 200 60 130 Z" fill="#4cc9f0" {S}/>',
+    "statue_3": f'<rect x="68" y="200" width="120" height="40" rx="6" fill="#adb5bd" {S}/>'
+                f'<path d="M158 40 A80 80 0 1 0 210 160 A64 64 0 1 1 158 40 Z" fill="#fff3b0" {S}/>',
+}
+
+
+def background(sky_top, sky_bottom, ground, hill, extra):
+    return svg(
+        f'<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
+        f'<stop offset="0" stop-color="{sky_top}"/><stop offset="1" stop-color="{sky_bottom}"/></linearGradient></defs>'
+        f'<rect width="540" height="960" fill="url(#sky)"/>{extra}'
+        f'<path d="M0 640 C120 560 260 600 340 640 C420 600 500 580 540 600 V960 H0 Z" fill="{hill}"/>'
+        f'<path d="M0 760 C140 700 300 740 540 700 V960 H0 Z" fill="{ground}"/>', 540, 960)
+
+
+BACKGROUNDS = {
+    "map_background_1": background("#8ecae6", "#e0fbfc", "#52b788", "#95d5b2",
+                                   '<circle cx="440" cy="140" r="60" fill="#ffd166"/>'),
+    "map_background_2": background("#48cae4", "#ffe5b4", "#f4d35e", "#90e0ef",
+                                   '<circle cx="100" cy="180" r="50" fill="#ffbe0b"/>'),
+    "map_background_3": background("#1b1f3b", "#5a4e8c", "#3d348b", "#7678ed",
+                                   "".join(f'<circle cx="{x}" cy="{y}" r="3" fill="#ffffff"/>'
+                                           for x, y in [(60, 80), (200, 150), (330, 60), (470, 200),
+                                                        (120, 300), (400, 330), (260, 420)])
+                                   + '<path d="M430 60 A70 70 0 1 0 500 160 A56 56 0 1 1 430 60 Z" fill="#fff3b0"/>'),
+}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    files = {name: svg(body) for name, body in {**ART, **STATUES}.items()}
+    files.update(BACKGROUNDS)
+    for name, text in sorted(files.items()):
+        with open(os.path.join(OUT, name + ".svg"), "w") as f:
+            f.write(text)
+    print(f"wrote {len(files)} files to {os.path.relpath(OUT)}")
+
+
+if __name__ == "__main__":
+    main()
