@@ -47,7 +47,7 @@ TEST_F(GameSheetTest, ContentSheetsBuildTheCatalogues) {
             engine::content::AssetDatabase::LoadAddress(level->TemplateAddress())))
             << level->TemplateAddress();
     }
-    EXPECT_EQ(levels.First()->TemplateAddress(), "L1");  // the tap, hold, swipe and shake level
+    EXPECT_EQ(levels.First()->TemplateAddress(), "L1");
     EXPECT_EQ(log_->Count(LogType::Error), 0u) << log_->Dump();
 }
 

@@ -104,7 +104,7 @@ TEST_F(LevelTemplateTest, TheDragChoiceLevelIsSolvedByInjectedTouches) {
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
     ASSERT_TRUE(engine::content::Mount(content.string())) << log_->Dump();
     auto level = std::dynamic_pointer_cast<engine::ObjectTemplate>(
-        engine::content::AssetDatabase::LoadAddress("L2"));
+        engine::content::AssetDatabase::LoadAddress("Sample_DragChoice"));
     ASSERT_TRUE(level) << log_->Dump();
     auto copy = engine::Instantiate(*level);
     auto find = [&](const char* path) { return Ref<GameObject>(&copy->transform().Find(path)->gameObject()); };
