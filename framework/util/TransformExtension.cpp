@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "framework/pooling/IPoolService.h"
 #include "framework/services/ServiceLocator.h"
 
@@ -106,6 +109,25 @@ void TransformExtension::LookAtAxisY2D(engine::Transform& trans, engine::Vec3 ta
     if (!(targetPosition.x < from.x))
         angle = -angle;
     trans.SetLocalRotation(engine::Quaternion::Euler(0.f, 0.f, angle));
+}
+
+engine::Bounds TransformExtension::CombineBounds(const engine::Transform& transform) {
+    std::optional<engine::Bounds> combined;
+    for (const auto& renderer :
+         transform.gameObject().GetComponentsInChildren<engine::Renderer>(false)) {
+        if (!renderer || !renderer->isActiveAndEnabled())
+            continue;
+        if (combined)
+            combined->Encapsulate(renderer->bounds());
+        else
+            combined = renderer->bounds();
+    }
+    if (!combined) {
+        engine::Log::ErrorFormat("CombineBounds: no active renderer under {}",
+                                 transform.gameObject().name());
+        return engine::Bounds(transform.position(), engine::Vec3::zero());
+    }
+    return *combined;
 }
 
 std::vector<engine::Vec3> TransformExtension::GetChildrenPositions(const engine::Transform& root) {

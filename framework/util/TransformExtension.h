@@ -40,6 +40,11 @@ struct TransformExtension {
     static void LookAtAxisY2D(engine::Transform& trans, const engine::Transform& targetTrans);
     static void LookAtAxisY2D(engine::Transform& trans, engine::Vec3 targetPosition);
 
+    // The world bounds of the first active renderer among the transform and its descendants
+    // (depth first), grown to enclose every other active one's. Without any, an error is
+    // logged and the bounds are a point at the transform's position.
+    static engine::Bounds CombineBounds(const engine::Transform& transform);
+
     // The world positions of the direct children, in child order.
     static std::vector<engine::Vec3> GetChildrenPositions(const engine::Transform& root);
 };

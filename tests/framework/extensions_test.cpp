@@ -13,12 +13,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "framework/pooling/IPoolService.h"
 #include "framework/services/ServiceLocator.h"
 #include "framework/util/ColorExtension.h"
+#include "framework/util/DateTimeExtension.h"
 #include "framework/util/MathUtils.h"
 #include "framework/util/SceneObjectExtension.h"
+#include "framework/util/SceneReference.h"
 #include "framework/util/TransformExtension.h"
 #include "framework/util/Vector3Extension.h"
 #include "tests/framework/FrameworkTest.h"
@@ -343,6 +346,84 @@ TEST_F(ExtensionsTest, LayersOfObjectsAndMasks) {
     EXPECT_EQ(LayerMaskExtension::RemoveLayer(-1, 0), -2);
     EXPECT_TRUE(LayerMaskExtension::Contains(1 << 5, *child));
     EXPECT_FALSE(LayerMaskExtension::Contains(1, *child));
+}
+
+// ---- Bounds of renderers ----
+
+TEST_F(ExtensionsTest, CombinedBoundsEncloseEveryActiveRendererBelow) {
+    auto quad = [](const char* name, Transform* parent, Vec3 at, Vec2 size) {
+        auto go = GameObject::Create(name, parent);
+        go->transform().SetPosition(at);
+        auto mesh = go->AddComponent<MeshRenderer>();
+        mesh->SetQuad(size);
+        return mesh;
+    };
+    auto root = quad("root", nullptr, {0, 0, 0}, {2, 2});
+    quad("right", &root->transform(), {4, 0, 0}, {2, 2});
+    auto hidden = quad("hidden", &root->transform(), {-10, 0, 0}, {2, 2});
+    hidden->gameObject().SetActive(false);
+    auto off = quad("off", &root->transform(), {0, 10, 0}, {2, 2});
+    off->SetEnabled(false);
+    const Bounds b = TransformExtension::CombineBounds(root->transform());
+    EXPECT_EQ(b.min(), (Vec3{-1, -1, 0}));
+    EXPECT_EQ(b.max(), (Vec3{5, 1, 0}));
+    EXPECT_EQ(log_->Count(LogType::Error), 0u);
+
+    auto empty = GameObject::Create("empty");
+    empty->transform().SetPosition({3, 3, 0});
+    EXPECT_EQ(TransformExtension::CombineBounds(empty->transform()).center, (Vec3{3, 3, 0}));
+    EXPECT_EQ(log_->Count(LogType::Error), 1u);
+}
+
+// ---- Dates ----
+
+TEST_F(ExtensionsTest, DatesWeeksAndReadableSpans) {
+    using namespace std::chrono;
+    using Rook::DateTimeExtension;
+    const sys_days wednesday = year{2026} / December / 30;
+    const auto at1500 = wednesday + hours{15} + minutes{4} + seconds{5};
+    EXPECT_EQ(DateTimeExtension::ToISO8601(at1500, minutes{90}), "2026-12-30 15:04:05+01:30");
+    EXPECT_EQ(DateTimeExtension::ToISO8601(at1500, minutes{-300}), "2026-12-30 15:04:05-05:00");
+    EXPECT_EQ(DateTimeExtension::StartOfWeek(at1500, Monday), sys_days{year{2026} / December / 28});
+    EXPECT_EQ(DateTimeExtension::StartOfWeek(sys_days{year{2026} / December / 28} + hours{23}, Monday),
+              sys_days{year{2026} / December / 28});
+    EXPECT_EQ(DateTimeExtension::StartOfWeek(at1500, Thursday), sys_days{year{2026} / December / 24});
+    // 1970-01-01 00:00 UTC is 621355968000000000 ticks after year 1; bit 62 marks UTC.
+    EXPECT_EQ(DateTimeExtension::ToUniversalBinaryString(sys_days{year{1970} / January / 1} + hours{2},
+                                                         minutes{120}),
+              std::to_string(621355968000000000LL + (1LL << 62)));
+
+    EXPECT_EQ(DateTimeExtension::ToReadableString(days{1} + hours{2} + seconds{5}), "1d 2h 5s ");
+    EXPECT_EQ(DateTimeExtension::ToReadableString(seconds{0}), "0 seconds");
+    EXPECT_EQ(DateTimeExtension::ToReadableString(-seconds{90}), "1m 30s ");
+    EXPECT_EQ(DateTimeExtension::ToReadableString(milliseconds{999}), "0 seconds");
+}
+
+// ---- Small types ----
+
+class Recurring : public Behaviour {
+    TB_REFLECT(Recurring, "Tests", Behaviour) {}
+};
+class Other : public Behaviour {
+    TB_REFLECT(Other, "Tests", Behaviour) {}
+};
+
+TEST_F(ExtensionsTest, SceneReferencesLabelsAndTheSelfTypeCheck) {
+    Rook::SceneReference scene;
+    EXPECT_FALSE(scene.isInBuild());
+    scene.SetBuildIndex(0);
+    EXPECT_TRUE(scene.isInBuild());
+    auto label = GameObject::Create("labelled")->AddComponent<Rook::NamedComponent>();
+    EXPECT_EQ(label->scriptNameColor, Color::green());
+
+    auto own = GameObject::Create("own")->AddComponent<Recurring>();
+    EXPECT_NO_THROW(Rook::CRTPChecker::Check<Recurring>(*own));
+    try {
+        Rook::CRTPChecker::Check<Other>(*own);
+        ADD_FAILURE() << "no failure";
+    } catch (const Rook::ApplicationException& e) {
+        EXPECT_STREQ(e.what(), "Type Tests.Recurring must recur itself but recurred Tests.Other");
+    }
 }
 
 }  // namespace
