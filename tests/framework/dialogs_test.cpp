@@ -90,7 +90,7 @@ TEST_F(DialogsTest, NoticesStackOneAboveTheOtherAndTheCountReturnsToZero) {
     EXPECT_EQ(Order(*second), Order(*first) + 1);
     EXPECT_EQ(Order(*first), 101);  // the template's 100, raised by the count including itself
     EXPECT_EQ(BaseModalDialog::AdditionalSortOrder(), 2);
-    EXPECT_EQ(sounds_->played, (std::vector<std::string>{"SFX_Popup", "SFX_Popup"}));
+    EXPECT_EQ(sounds_->played, (std::vector<std::string>{"SFX_Click", "SFX_Click"}));
     EXPECT_EQ(manager_->currentShowDialogs().size(), 2u);
     first->SetContentText("Tap the lamp");
     EXPECT_EQ(first->contentText->text(), "Tap the lamp");
