@@ -1,7 +1,10 @@
 // Start-up of the trickbox executable, measured from outside: the time from spawning the
-// process to the "first frame stepped" line it prints with --debug (content mounted, the first
-// scene loaded and entered, one frame stepped), and the memory the whole demonstration run
-// leaves resident ("resident memory" line at its end) and peaks at (the kernel's count).
+// process to the "first frame stepped" line it prints with --debug (content mounted, the boot
+// scene loaded and entered, one frame stepped), to the "services started" line (every service of
+// the game started and the save loaded; the splash's own designed wait is not part of it, since
+// the services start beside the splash), and the memory the whole run to the game scene leaves
+// resident ("resident memory" line at its end) and peaks at (the kernel's count). Each run has a
+// fresh data folder of its own.
 // The executable is the trickbox binary built beside this benchmark.
 #include <benchmark/benchmark.h>
 
@@ -33,6 +36,7 @@ struct Run {
     bool ok = false;
     std::string error;
     double firstFrameSeconds = 0;
+    double servicesSeconds = 0;
     long residentKiB = -1;  // as the run reports at its end
     long peakKiB = -1;      // the kernel's peak resident set of the child
 };
@@ -53,7 +57,21 @@ Run SpawnOnce(const std::string& exe) {
     std::string arg0 = exe;
     std::string debug = "--debug";
     std::string headless = "--headless";
-    char* argv[] = {arg0.data(), debug.data(), headless.data(), nullptr};
+    std::string dataFlag = "--data-dir";
+    std::string dataDir = (fs::temp_directory_path() / "trickbox-bench-XXXXXX").string();
+    if (::mkdtemp(dataDir.data()) == nullptr) {
+        run.error = "mkdtemp failed";
+        return run;
+    }
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{dataDir};
+    char* argv[] = {arg0.data(),    debug.data(),   headless.data(),
+                    dataFlag.data(), dataDir.data(), nullptr};
 
     const auto start = Clock::now();
     pid_t pid = 0;
@@ -75,6 +93,8 @@ Run SpawnOnce(const std::string& exe) {
             sawFirstFrame = true;
             run.firstFrameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         }
+        if (run.servicesSeconds == 0 && text.rfind("trickbox: services started", 0) == 0)
+            run.servicesSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         long resident = 0;
         long peak = 0;
         if (std::sscanf(line, "trickbox: resident memory %ld KiB (peak %ld KiB)", &resident,
@@ -105,7 +125,8 @@ Run SpawnOnce(const std::string& exe) {
     return run;
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+// `which` picks the moment measured from the run.
+void StartTo(benchmark::State& state, double Run::*which) {
     const std::string exe = TrickboxPath();
     if (exe.empty() || ::access(exe.c_str(), X_OK) != 0) {
         state.SkipWithError("the trickbox executable is not built beside this benchmark");
@@ -119,14 +140,28 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             state.SkipWithError(run.error.c_str());
             return;
         }
-        state.SetIterationTime(run.firstFrameSeconds);
+        if (run.*which <= 0) {
+            state.SkipWithError("trickbox did not print the line measured");
+            return;
+        }
+        state.SetIterationTime(run.*which);
         resident = std::max(resident, run.residentKiB);
         peak = std::max(peak, run.peakKiB);
     }
-    state.counters["resident_after_demo_MiB"] = static_cast<double>(resident) / 1024.0;
+    state.counters["resident_after_run_MiB"] = static_cast<double>(resident) / 1024.0;
     state.counters["peak_resident_MiB"] = static_cast<double>(peak) / 1024.0;
 }
+
+// Budget 40 ms.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    StartTo(state, &Run::firstFrameSeconds);
+}
+// Budget 100 ms.
+void BM_StartToServicesStarted(benchmark::State& state) {
+    StartTo(state, &Run::servicesSeconds);
+}
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToServicesStarted)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
