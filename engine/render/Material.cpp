@@ -17,7 +17,7 @@ struct BlendEntry {
 };
 
 // Keep in step with the table in docs/render.md.
-constexpr std::array<BlendEntry, 12> kBlendTable{{
+constexpr std::array<BlendEntry, 15> kBlendTable{{
     {"Sprites/Default", BlendMode::Alpha},
     {"UI/Default", BlendMode::Alpha},
     {"Unlit/Transparent", BlendMode::Alpha},
@@ -30,6 +30,9 @@ constexpr std::array<BlendEntry, 12> kBlendTable{{
     {"Hidden/ClearFlagsImageEffect", BlendMode::Alpha},
     {"Custom/MaskBrush", BlendMode::Alpha},
     {"Custom/EraseMask", BlendMode::Erase},
+    {"Custom/ScratchMask", BlendMode::Alpha},
+    {"Custom/ScratchProgress", BlendMode::Alpha},
+    {"Custom/ScratchProgressCutOff", BlendMode::Alpha},
 }};
 
 }  // namespace

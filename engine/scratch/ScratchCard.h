@@ -34,6 +34,7 @@
 #include "engine/input/Finger.h"
 #include "engine/reflect/Describe.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
@@ -48,6 +49,10 @@ class ScratchCard : public Behaviour {
     ScratchMode mode = ScratchMode::Erase;
     bool inputEnabled = true;
     bool countOpaqueOnly = false;
+    // How the surface, the brush and the progress are drawn (none until given).
+    std::shared_ptr<Material> surfaceMaterial;
+    std::shared_ptr<Material> eraserMaterial;
+    std::shared_ptr<Material> progressMaterial;
 
     // The covered sprite; (re)builds a fully covered mask.
     void SetSurfaceSprite(std::shared_ptr<const Sprite> sprite);
