@@ -126,15 +126,18 @@ struct TouchState {
             FeedPointers();
     }
 
-    // The same touches reach the UI: finger index = pointer id.
+    // The same touches reach the UI: finger index = pointer id. A pointer that something else
+    // (a host feeding the UI itself) already pressed or released is left as it is, so the two
+    // never press or release one pointer twice.
     void FeedPointers() const {
         for (const Finger& f : fingers) {
             SafeCall([&] {
-                if (f.down_)
+                const bool pressed = PointerEvents::IsDown(f.index_);
+                if (f.down_ && !pressed)
                     PointerEvents::Down(f.screen_, f.index_);
-                else if (f.touching_ && !(f.screen_ == f.last_))
+                else if (f.touching_ && !f.down_ && pressed && !(f.screen_ == f.last_))
                     PointerEvents::Move(f.screen_, f.index_);
-                if (f.up_)
+                if (f.up_ && PointerEvents::IsDown(f.index_))
                     PointerEvents::Up(f.screen_, f.index_);
             });
         }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
+#include "engine/reflect/Describe.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -63,6 +64,15 @@ class SkeletonAnimation : public Behaviour {
     float timeScale_ = 1.f;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
+
+    // In content: the initial skin and animation, the loop flag and the time scale. The skeleton
+    // data is handed over in code (SetSkeletonData).
+    TB_REFLECT(SkeletonAnimation, "engine", Behaviour) {
+        type.Field("initialSkinName", &SkeletonAnimation::initialSkinName_)
+            .Field("animationName", &SkeletonAnimation::animationName_)
+            .Field("loop", &SkeletonAnimation::loop_)
+            .Field("timeScale", &SkeletonAnimation::timeScale_);
+    }
 };
 
 }  // namespace engine

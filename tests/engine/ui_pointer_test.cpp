@@ -429,9 +429,18 @@ TEST_F(UiPointerTest, InjectedTouchesPressButtonsAsTheirFingersPointer) {
     Touch::Inject(0, {900.f, 900.f}, false);
     Step();
 
+    // A host that also feeds the UI itself: each pointer is still pressed and released once.
+    Touch::Inject(0, {150.f, 150.f}, true);
+    PointerEvents::Down({150.f, 150.f}, 0);
+    Step();
+    Touch::Inject(0, {150.f, 150.f}, false);
+    PointerEvents::Up({150.f, 150.f}, 0);
+    Step();
+    EXPECT_EQ(clicks, 3);
+
     Touch::settings().feedsPointerEvents = false;
     touch(0, {150.f, 150.f}, {150.f, 150.f});
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 3);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "levelflow/core/FlowControl.h"
 #include "levelflow/core/Timeline.h"
+#include "levelflow/hints/Hints.h"
 #include "levelflow/mechanics/Choice.h"
 #include "levelflow/mechanics/Drag.h"
 #include "levelflow/mechanics/TapHold.h"
@@ -98,7 +99,8 @@ TEST_F(LevelTemplateTest, TheTapHoldSwipeShakeLevelIsSolvedByInjectedInput) {
 
 // The key is dragged into the lock (a drop short of it runs nothing and the key stays where it
 // fell), then the spider question is answered: a press before the lock is open, a wrong count
-// and the right one, all as touches on the screen.
+// and the right one, all as touches on the screen. The level's path hint, started as the hint
+// button would, moves its pointer from the key to the lock until the key is in.
 TEST_F(LevelTemplateTest, TheDragChoiceLevelIsSolvedByInjectedTouches) {
     const auto content =
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
@@ -120,9 +122,25 @@ TEST_F(LevelTemplateTest, TheDragChoiceLevelIsSolvedByInjectedTouches) {
     const engine::Vec2 six{0.3f * 1000.f, 0.15f * 1000.f};
     const engine::Vec2 eight{0.7f * 1000.f, 0.15f * 1000.f};
 
+    auto hint = find("Hints/ShowTheWay")->GetComponent<ShowHintPath>();
+    auto pointer = find("Hints/Pointer");
+    auto pointerSprite = pointer->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(hint && pointerSprite);
+    EXPECT_FALSE(pointerSprite->enabled()) << "the pointer starts hidden";
+    ASSERT_EQ(hint->path.size(), 2u);
+    EXPECT_EQ(hint->path[0], (engine::Vec3{0, -2, 0}));
+    EXPECT_EQ(hint->path[1], (engine::Vec3{0, 1.5f, 0}));
+
     auto timeline = copy->GetComponent<Timeline>();
     auto play = timeline->Play();
     Step();
+    auto hinting = hint->Execute({});
+    EXPECT_TRUE(pointerSprite->enabled());
+    Step(30);  // half of the one-second trip from the key to the lock
+    EXPECT_GT(pointer->transform().position().y, -1.5f);
+    EXPECT_LT(pointer->transform().position().y, 1.f);
+    EXPECT_FALSE(hinting.IsCompleted());
+
     Tap(eight);  // the right answer, but the lock is still shut
     Step(6);
     EXPECT_NEAR(lockFirst->transform().localScale().x, 1.f, 0.02f);
@@ -147,6 +165,9 @@ TEST_F(LevelTemplateTest, TheDragChoiceLevelIsSolvedByInjectedTouches) {
     Step(4);
     Step();
     EXPECT_TRUE(drag->Completed());
+    EXPECT_TRUE(hinting.IsCompletedSuccessfully()) << "the hint ends with its drag";
+    EXPECT_EQ(Touch::fingerDown().Count(), 0u);
+    EXPECT_EQ(Touch::fingerUp().Count(), 0u);
     EXPECT_TRUE(question->running());
     EXPECT_EQ(audio->played, (std::vector<std::string>{"SFX_Found"}));
 
