@@ -278,6 +278,10 @@ float MathUtils::RandomStep(float min, float max, float step) {
         return min;
     }
     const double steps = std::floor((static_cast<double>(max) - min) / step);
+    if (!std::isfinite(steps)) {
+        engine::Log::Error("RandomStep: the range is not finite");
+        return min;
+    }
     const int k = steps >= std::numeric_limits<int>::max() - 1
                       ? engine::Random::Range(0, std::numeric_limits<int>::max())
                       : engine::Random::Range(0, static_cast<int>(steps) + 1);

@@ -111,7 +111,7 @@ struct MathUtils {
 
     // min + k x step, k drawn from 0 to the whole part of (max - min) / step, both included.
     // min > max logs "Min cannot be greater than max" and gives min; so does a step that is not
-    // above 0 (with its own error).
+    // above 0, or a range that is not finite (each with its own error).
     static float RandomStep(float min, float max, float step);
 
     // "" below 1; 1994 gives "MCMXCIV".

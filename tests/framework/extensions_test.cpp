@@ -288,7 +288,9 @@ TEST_F(ExtensionsTest, ChanceTablesAndStepsWithTheirCallerErrors) {
     EXPECT_TRUE(log_->Contains(LogType::Error, "Min cannot be greater than max"));
     EXPECT_EQ(MathUtils::RandomStep(1.f, 2.f, 0.f), 1.f);
     EXPECT_EQ(MathUtils::RandomStep(1.f, 2.f, NAN), 1.f);
-    EXPECT_EQ(log_->Count(LogType::Error), 3u);
+    EXPECT_EQ(MathUtils::RandomStep(1.f, INFINITY, 0.5f), 1.f);
+    EXPECT_TRUE(std::isnan(MathUtils::RandomStep(NAN, 2.f, 0.5f)));
+    EXPECT_EQ(log_->Count(LogType::Error), 5u);
 }
 
 TEST_F(ExtensionsTest, BoundsClampsAndDistributionsReadFromText) {
