@@ -6,13 +6,15 @@
 #include "engine/async/FrameWaits.h"
 #include "engine/async/WhenAll.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 namespace VisualFlow {
 
 namespace {
 
+// An empty reference field fails the way the engine's empty references do.
 [[noreturn]] void MissingReference(const char* what) {
-    throw std::runtime_error(std::string(what) + " is not set");
+    throw engine::NullReferenceException(std::string(what) + " is not set");
 }
 
 // Shared by the watchers of one Parallel run: ends with the first cancellation or failure of a
@@ -127,10 +129,28 @@ engine::Task<> WaitAny::OnExecuting(engine::CancellationToken token) {
     children.reserve(actions.size());
     for (const auto& action : actions)
         children.push_back(action->Execute(token));
-    for (const auto& child : children)
-        child.Forget();  // the losers' failures are logged, not observed
+    std::size_t winner = children.size();
+    std::exception_ptr failure;
     try {
-        co_await engine::WhenAny(children);
+        winner = co_await engine::WhenAny(children);
+    } catch (...) {
+        failure = std::current_exception();
+        // A failed winner is the first child, in list order, that completed with this failure.
+        for (std::size_t i = 0; i < children.size() && winner == children.size(); ++i) {
+            if (children[i].IsCompleted() && children[i].Exception() == failure)
+                winner = i;
+        }
+    }
+    // The losers run on; their failures are logged when they come, never observed. The winner's
+    // outcome is observed here, so it is reported once.
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (i != winner)
+            children[i].Forget();
+    }
+    if (!failure)
+        co_return;
+    try {
+        std::rethrow_exception(failure);
     } catch (const engine::OperationCanceledException&) {
         engine::Log::Error("WaitAny Exception: " + DescribeFailure(std::current_exception()));
     }
@@ -166,8 +186,12 @@ engine::Task<> Loop::OnExecuting(engine::CancellationToken token) {
             const bool finishedAtOnce = repetition.IsCompleted();
             co_await repetition;
             token.ThrowIfCancellationRequested();
-            if (finishedAtOnce)
-                co_await engine::NextFrame();
+            if (finishedAtOnce) {
+                // The frame between repetitions watches the token: no repetition starts after
+                // a cancel.
+                co_await engine::NextFrame(token);
+                token.ThrowIfCancellationRequested();
+            }
         }
     } catch (...) {
         engine::Log::Error(DescribeFailure(std::current_exception()));

@@ -447,6 +447,61 @@ TEST_F(FlowTest, WaitAnyEndsWithTheFirstAndLeavesTheLosersRunning) {
     EXPECT_TRUE(Make<WaitAny>("empty")->Execute({}).IsFaulted());
 }
 
+// Each failure is reported once: a failing winner fails the WaitAny and is not also logged as an
+// unobserved failure; a failing loser is logged once and does not touch the WaitAny.
+TEST_F(FlowTest, WaitAnyReportsEachFailureOnce) {
+    const auto logged = [this] {
+        int n = 0;
+        for (const auto& e : log_->entries())
+            n += e.message.find("probe broke") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    auto failingWinner = Make<WaitAny>("winner fails", {"fail", "wait"});
+    auto run = failingWinner->Execute({});
+    Step();
+    EXPECT_TRUE(run.IsFaulted());
+    EXPECT_EQ(logged(), 0) << log_->Dump();
+
+    auto failingLoser = Make<WaitAny>("loser fails", {"instant", "fail"});
+    auto other = failingLoser->Execute({});
+    Step();
+    EXPECT_TRUE(other.IsCompletedSuccessfully());
+    EXPECT_EQ(logged(), 1) << log_->Dump();
+}
+
+// An empty reference field fails its action with the engine's empty-reference failure.
+TEST_F(FlowTest, EmptyReferencesFailWithTheEnginesNullReference) {
+    const auto failure = [](const Task<>& run) -> std::string {
+        try {
+            std::rethrow_exception(run.Exception());
+        } catch (const engine::NullReferenceException& e) {
+            return e.what();
+        } catch (...) {
+            return "another failure";
+        }
+    };
+    auto wait = Make<Wait>("wait");
+    auto condition = Make<WaitCondition>("condition");
+    auto check = Make<CheckActionComplete>("check");
+    auto checkExecuted = Make<CheckActionComplete>("check executed");
+    checkExecuted->completedAction = MakeProbe("done", "instant");
+    checkExecuted->completedAction->Execute({}).Forget();
+    const struct {
+        Task<> run;
+        const char* text;
+    } cases[] = {
+        {wait->Execute({}), "Wait.waitAction is not set"},
+        {condition->Execute({}), "WaitCondition.condition is not set"},
+        {check->Execute({}), "CheckActionComplete.completedAction is not set"},
+        {checkExecuted->Execute({}), "CheckActionComplete.executedAction is not set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(c.run.IsFaulted());
+        EXPECT_EQ(failure(c.run), c.text);
+    }
+}
+
 // ---- WaitCondition, WaitMs, Loop, CheckActionComplete, CompleteAction --------------------------
 
 TEST_F(FlowTest, WaitConditionTestsOncePerFrameAndATriggerSetEarlierEndsTheFirstTest) {
@@ -507,6 +562,7 @@ TEST_F(FlowTest, ALoopOverAnInstantActionRunsItOncePerFrame) {
     source.Cancel();
     Step();
     EXPECT_TRUE(run.IsCompletedSuccessfully());
+    EXPECT_EQ(g_runs.size(), 4u);  // no repetition starts after the cancel
     EXPECT_TRUE(LoggedError("OperationCanceledException"));
 
     // A body that takes frames is not delayed further.
