@@ -260,22 +260,28 @@ SheetData Read(std::vector<RSDSheetDesc>& descs, std::string_view text,
                     if (cell == nullptr)
                         continue;
                     std::optional<Value> converted;
+                    bool none = false;  // the converter gave none (an empty cell, say)
                     if (std::string* text = takenWhole[k] ? cell->AsString() : nullptr) {
                         converted = Value(std::move(*text));
                     } else {
                         converted = converter.Convert(CellText(*cell, scratch), field.type());
-                        if (!converted)
+                        if (!converted) {
+                            none = true;
                             converted = ZeroValue(field.type());
+                        }
                     }
-                    const bool set = converted && field.Set(record.get(), *converted);
-                    if (!set && converted && options.lit) {
-                        engine::Log::Error(fmt::format(
-                            "Cannot parse Id of data type {}: the value does not fit field {} "
-                            "at RSDSerializerDefaultLit.Process",
-                            type->fullName(), field.name()));
-                        break;
+                    // A value that does not fit the member (a number that names no member of
+                    // an enumeration, say) is a failed conversion: the member takes the zero
+                    // value where it can hold it, else keeps its initial value, and the row
+                    // goes on.
+                    if (converted && !field.Set(record.get(), *converted)) {
+                        none = true;
+                        if (auto zero = ZeroValue(field.type()))
+                            (void)field.Set(record.get(), *zero);
                     }
-                    if (&field == idField)
+                    // An id cell that converts to none leaves the row to be keyed by its
+                    // position, not by the text of a zero.
+                    if (&field == idField && !none)
                         id = engine::reflect::ToText(field.Get(record.get()), field.type());
                 }
             }

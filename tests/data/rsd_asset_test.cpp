@@ -61,6 +61,18 @@ struct Numbered {
     }
 };
 
+// An enumeration without a member of value 0, before other members of the row.
+enum class Tier { Gold = 1, Silver = 2 };
+TB_ENUM(Tier, Gold, Silver);
+struct Ranked {
+    std::string Id;
+    Tier tier = Tier::Silver;
+    int score = -1;
+    TB_RECORD(Ranked, "Tests.Rsd") {
+        type.Field("Id", &Ranked::Id).Field("tier", &Ranked::tier).Field("score", &Ranked::score);
+    }
+};
+
 // Described, but named by no sheet.
 struct Stranger {
     int x = 0;
@@ -75,6 +87,8 @@ using rsdtest::LevelData;
 using rsdtest::MapRow;
 using rsdtest::Mode;
 using rsdtest::Numbered;
+using rsdtest::Ranked;
+using rsdtest::Tier;
 using rsdtest::Stranger;
 
 RSDSheetDesc Desc(std::string name, std::string cls) {
@@ -214,6 +228,56 @@ TEST_F(RsdAssetTest, LiteralReaderRecordsColumnNamesAndReportsEmptyRows) {
     EXPECT_TRUE(
         log_->Contains(LogType::Error, "Error parsing sheet Levels -1. Field names missing\n"));
     EXPECT_EQ(asset.GetFromSheet<LevelData>("r")->Level, 2);
+}
+
+// An empty cell in an integer id column converts to none: the row is keyed by its position, so
+// such rows neither collide with each other nor with a real id 0.
+TEST_F(RsdAssetTest, AnEmptyIdCellKeysTheRowByItsPosition) {
+    asset.SetSheetDescriptions({Desc("Numbers", "Tests.Rsd.Numbered")});
+    asset.SetCachedJsonData(R"({"Numbers": [{"ID": 7, "text": "seven"},
+        {"ID": "", "text": "first empty"}, {"ID": "", "text": "second empty"},
+        {"ID": 0, "text": "zero"}]})");
+    const std::shared_ptr<Rook::Sheet::IRSDSerializer> readers[] = {
+        std::make_shared<RSDSerializerDefaultMini>(std::make_shared<RSDConverterAOT>()),
+        std::make_shared<RSDSerializerDefaultLit>(std::make_shared<RSDConverterAOT>())};
+    for (const auto& reader : readers) {
+        log_->Clear();
+        ASSERT_TRUE(asset.Init(nullptr, reader));
+        EXPECT_EQ(asset.GetSheet<Numbered>().size(), 4u);
+        EXPECT_EQ(asset.GetFromSheet<Numbered>("1")->text, "first empty");
+        EXPECT_EQ(asset.GetFromSheet<Numbered>("2")->text, "second empty");
+        EXPECT_EQ(asset.GetFromSheet<Numbered>("0")->text, "zero");
+        EXPECT_FALSE(log_->Contains("Duplicated Id")) << log_->Dump();
+    }
+}
+
+// A cell that names no member of an enumeration gives the default value, and the literal reader
+// fills the rest of the row as the other reader does.
+TEST_F(RsdAssetTest, AnUnknownEnumNameGivesTheDefaultAndTheRowGoesOn) {
+    asset.SetSheetDescriptions({Desc("Levels", "LevelData"), Desc("Ranks", "Ranked")});
+    asset.SetCachedJsonData(
+        R"({"Levels": [{"Id": "a", "mode": "Purple", "counts": "4,5", "weight": 2.5}],
+            "Ranks": [{"Id": "r", "tier": "Purple", "score": 9}, {"Id": "s", "tier": 7, "score": 8}]})");
+    const std::shared_ptr<Rook::Sheet::IRSDSerializer> readers[] = {
+        std::make_shared<RSDSerializerDefaultLit>(),
+        std::make_shared<RSDSerializerDefaultLit>(std::make_shared<RSDConverterAOT>()),
+        std::make_shared<RSDSerializerDefaultMini>(std::make_shared<RSDConverterAOT>())};
+    for (const auto& reader : readers) {
+        log_->Clear();
+        ASSERT_TRUE(asset.Init(nullptr, reader));
+        auto a = asset.GetFromSheet<LevelData>("a");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->mode, Mode::Easy);
+        EXPECT_EQ(a->counts, (std::vector<int>{4, 5}));
+        EXPECT_EQ(a->weight, 2.5f);
+        auto r = asset.GetFromSheet<Ranked>("r");
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->score, 9);
+        auto number = asset.GetFromSheet<Ranked>("s");  // a number that is no member's
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->score, 8);
+        EXPECT_FALSE(log_->Contains(LogType::Error, "Cannot parse Id")) << log_->Dump();
+    }
 }
 
 TEST_F(RsdAssetTest, EmptyTextReadsNothingAndLookupsStaySilent) {
