@@ -19,10 +19,8 @@ void CommandBus::RegisterHandlerCore(const Tavrin::Internal::TypeInfo& commandTy
     const std::type_index runtimeClass(typeid(*handler));
     auto existing = handlers.find(commandType.Id());
     if (existing != handlers.end()) {
-        // The replaced handler's class no longer names this command type.
-        auto mapping = handlerTypeLookup.find(existing->second.handlerClass);
-        if (mapping != handlerTypeLookup.end() && mapping->second == commandType.Id())
-            handlerTypeLookup.erase(mapping);
+        // The replaced handler's class keeps its mapping: it was registered, so removing it by
+        // class stays possible (and leaves this command's new handler alone).
         existing->second = Entry{std::move(handler), runtimeClass, &handlerClass};
     } else {
         handlers.emplace(commandType.Id(), Entry{std::move(handler), runtimeClass, &handlerClass});

@@ -11,8 +11,9 @@
 //   bus.RemoveHandler<JumpHandler>();
 //
 // One handler per command type: registering another replaces it. A handler class is mapped to
-// the command type it was last registered for, and RemoveHandler<Class> removes that command's
-// handler when it is still of that class. Execute never throws at the call: a missing handler,
+// the command type it was last registered for (a replaced handler's class keeps its mapping),
+// and RemoveHandler<Class> removes the mapping, and that command's handler when it is still of
+// that class. Execute never throws at the call: a missing handler,
 // a handler of the wrong kind and the handler's own failure all fail the task it gives.
 //
 // No lock: one thread (the main thread).

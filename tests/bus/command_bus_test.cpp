@@ -154,11 +154,14 @@ TEST_F(CommandBusTest, AHandlerClassNamesTheCommandItWasLastRegisteredFor) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+// The replaced handler's class stays registered (its mapping is kept): removing it by class
+// takes the mapping away and leaves the replacement, which is of another class, in place.
 TEST_F(CommandBusTest, RemovingAReplacedHandlersClassLeavesItsReplacement) {
     bus.RegisterHandler<Jump>(Jumper("old"));
     bus.RegisterHandler<Jump>(std::make_shared<OtherJumpHandler>("new", log));
 
-    EXPECT_THROW(bus.RemoveHandler<JumpHandler>(), Tavrin::ArgumentException);
+    EXPECT_NO_THROW(bus.RemoveHandler<JumpHandler>());
+    EXPECT_THROW(bus.RemoveHandler<JumpHandler>(), Tavrin::ArgumentException);  // mapping gone
     bus.Execute(Jump(2)).Forget();
     EXPECT_EQ(log, (std::vector<std::string>{"new:2"}));
 
