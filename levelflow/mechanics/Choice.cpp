@@ -47,7 +47,8 @@ engine::Task<> ChoiceMechanic::OnExecuting(engine::CancellationToken token) {
     Unhook();
     for (const auto& answer : answers_) {
         if (answer)
-            engine::DOScale(answer->transform(), 0.f, kShrinkDuration).SetEase(engine::Ease::Linear);
+            engine::DOScale(answer->transform(), 0.f, kShrinkDuration)
+                .SetEase(engine::Ease::Linear);
     }
 }
 

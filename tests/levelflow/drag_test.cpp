@@ -124,9 +124,8 @@ TEST_F(DragMechanicsTest, EveryKindCompletesFailsAndCleansUpAsItsRulesSay) {
         {Kind::Out, true, Drop::Cancelled, true, 0},
     };
     for (const Case& c : cases) {
-        const std::string label = std::string(Name(c.kind)) +
-                                  (c.checkOnUp ? " with" : " without") + " the release check, " +
-                                  Name(c.drop);
+        const std::string label = std::string(Name(c.kind)) + (c.checkOnUp ? " with" : " without") +
+                                  " the release check, " + Name(c.drop);
         kind = c.kind;
         vibration->defaults = 0;
         audio->played.clear();
@@ -208,7 +207,7 @@ TEST_F(DragMechanicsTest, EveryKindCompletesFailsAndCleansUpAsItsRulesSay) {
 TEST_F(DragMechanicsTest, ALockedAxisIsPulledBackAtFiftyUnitsPerSecond) {
     struct Case {
         Orientation orientation;
-        Vec2 finger;     // where the finger goes from (0, 0)
+        Vec2 finger;      // where the finger goes from (0, 0)
         float pulled[3];  // the locked coordinate after each of three frames of 0.01 s
     };
     for (const Case& c : {Case{Orientation::Vertical, {1.2f, 2.f}, {0.7f, 0.2f, 0.f}},
