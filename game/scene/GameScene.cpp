@@ -186,7 +186,11 @@ Task<> GameScene::StartNewLevel(std::shared_ptr<LevelRuntime> current,
         gameplay->View()->FadeOut();
     if (!levelPlayer)
         throw NullReferenceException("GameScene: the level has no LevelPlayer");
-    co_await levelPlayer->Play();
+    try {
+        co_await levelPlayer->Play();
+    } catch (const OperationCanceledException&) {
+        // The level was cleaned up (won, skipped or left for the map): its play ends here.
+    }
 }
 
 void GameScene::LogLevelStarted() {

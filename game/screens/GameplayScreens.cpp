@@ -96,7 +96,7 @@ void GameplayView::AnimateHint() {
 
 void GameplayView::SpawnBrainFlyingEffect() {
     if (coinCollectFx && collectFxStart)
-        coinCollectFx->Animate(collectFxStart->position(), 6);
+        coinCollectFx->Animate(PlacePosition(*collectFxStart), 6);
 }
 
 // ---- GameplayViewPresenter ----

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Shortcuts.h"
+#include "game/screens/ScreenEffects.h"
 #include "framework/messaging/Messenger.h"
 #include "game/core/EventKey.h"
 
@@ -276,8 +277,8 @@ bool MapView::HasWorldCellView(std::int32_t worldOrder, std::int32_t worldNumber
 void MapView::SetArrowToLevel(const Ref<LevelView>& levelView) {
     if (!arrow || !levelView)
         return;
-    arrow->SetParent(&levelView->transform(), true);
-    arrow->SetPosition(levelView->transform().position());
+    arrow->SetParent(&levelView->transform(), false);
+    SetPlacePosition(*arrow, PlacePosition(levelView->transform()));
 }
 
 void MapView::SetArrowToLevel(std::int32_t worldOrder, std::int32_t levelOrder,
@@ -297,22 +298,25 @@ Task<> MapView::MoveArrow(std::int32_t startWorldOrder, std::int32_t startLevelO
                           std::int32_t worldNumber, float duration) {
     if (!arrow)
         co_return;
-    if (arrowRoot)
-        arrow->SetParent(arrowRoot.get(), true);
+    const Vec3 here = PlacePosition(*arrow);
+    if (arrowRoot) {
+        arrow->SetParent(arrowRoot.get(), false);
+        SetPlacePosition(*arrow, here);
+    }
     auto start = GetLevelView(startWorldOrder, startLevelOrder, worldNumber);
     auto dest = GetLevelView(destWorldOrder, destLevelOrder, worldNumber);
     if (start) {
-        const Vec3 p = start->transform().position();
-        arrow->SetPosition({p.x, p.y, 0.f});
+        const Vec3 p = PlacePosition(start->transform());
+        SetPlacePosition(*arrow, {p.x, p.y, 0.f});
     }
     if (dest) {
-        const Vec3 p = dest->transform().position();
-        co_await DOMove(*arrow, {p.x, p.y, 0.f}, duration).AwaitCompletion();
+        const Vec3 p = PlacePosition(dest->transform());
+        co_await DOPlace(*arrow, {p.x, p.y, 0.f}, duration).AwaitCompletion();
     }
     arrowWorldOrder_ = destWorldOrder;
     arrowLevelOrder_ = destLevelOrder;
     if (dest && arrow)
-        arrow->SetParent(&dest->transform(), true);
+        SetArrowToLevel(dest);
 }
 
 }  // namespace Game

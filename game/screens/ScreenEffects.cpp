@@ -7,13 +7,47 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Shortcuts.h"
+#include "engine/ui/RectLayout.h"
 
 namespace Game {
 
 using namespace engine;
 
+Vec3 PlacePosition(const Transform& t) {
+    if (dynamic_cast<const RectTransform*>(&t) != nullptr) {
+        if (auto screen = RectLayout::LocalToScreen(t, {0.f, 0.f}))
+            return {screen->x, screen->y, 0.f};
+    }
+    return t.position();
+}
+
+void SetPlacePosition(Transform& t, Vec3 position) {
+    if (dynamic_cast<RectTransform*>(&t) != nullptr && t.parent() != nullptr) {
+        auto now = RectLayout::LocalToScreen(t, {0.f, 0.f});
+        auto want = RectLayout::ScreenToLocal(*t.parent(), {position.x, position.y});
+        auto have = now ? RectLayout::ScreenToLocal(*t.parent(), *now) : std::nullopt;
+        if (want && have) {
+            const Vec2 d = *want - *have;
+            t.SetLocalPosition(t.localPosition() + Vec3{d.x, d.y, 0.f});
+            return;
+        }
+    }
+    t.SetPosition(position);
+}
+
+Tween DOPlace(Transform& t, Vec3 to, float duration) {
+    Ref<Transform> ref(&t);
+    return Tweens::To([ref]() -> Vec3 { return ref ? PlacePosition(*ref) : Vec3{}; },
+                      [ref](Vec3 p) {
+                          if (ref)
+                              SetPlacePosition(*ref, p);
+                      },
+                      to, duration)
+        .SetTarget(&t);
+}
+
 float MultiplierInfo::PosX() const {
-    return startTransform ? startTransform->position().x : 0.f;
+    return startTransform ? PlacePosition(*startTransform).x : 0.f;
 }
 
 void RewardMultipleBar::StartArrow() {
@@ -22,8 +56,8 @@ void RewardMultipleBar::StartArrow() {
     if (!arrowTransform || !arrowStart || !arrowEnd)
         throw NullReferenceException("RewardMultipleBar: arrow or marks not set");
     Tweens::KillByTarget(&gameObject());
-    arrowTransform->SetPosition(arrowStart->position());
-    DOMove(*arrowTransform, arrowEnd->position(), arrowMoveDuration)
+    SetPlacePosition(*arrowTransform, PlacePosition(*arrowStart));
+    DOPlace(*arrowTransform, PlacePosition(*arrowEnd), arrowMoveDuration)
         .SetEase(arrowMoveEasing)
         .SetLoops(-1, LoopType::Yoyo)
         .SetId(TweenId(gameObject()))
@@ -43,7 +77,7 @@ bool RewardMultipleBar::IsSwinging() const {
 float RewardMultipleBar::GetMultiplier() const {
     if (rewards.empty())
         return 1.f;
-    const float x = arrowTransform ? arrowTransform->position().x : 0.f;
+    const float x = arrowTransform ? PlacePosition(*arrowTransform).x : 0.f;
     for (std::size_t i = 0; i < rewards.size(); ++i) {
         if (i + 1 == rewards.size())
             return rewards[i].Multiplier();
@@ -84,12 +118,12 @@ void CoinCollectFx::AddCoins(Vec3 position, int amount) {
         t.SetLocalScale({1.f, 1.f, 1.f});
         coin->SetActive(true);
         const float s = std::max(0.f, spread);
-        t.SetPosition({position.x + Random::Range(-s, s), position.y, position.z});
-        const Vec3 to = target ? target->position() : position;
+        SetPlacePosition(t, {position.x + Random::Range(-s, s), position.y, position.z});
+        const Vec3 to = target ? PlacePosition(*target) : position;
         const float lo = std::min(minAnimDuration, maxAnimDuration);
         const float hi = std::max(minAnimDuration, maxAnimDuration);
         Ref<CoinCollectFx> self(this);
-        DOMove(t, to, Random::Range(lo, hi)).SetEase(easeType).OnComplete([self, coin] {
+        DOPlace(t, to, Random::Range(lo, hi)).SetEase(easeType).OnComplete([self, coin] {
             if (!coin)
                 return;
             coin->SetActive(false);

@@ -13,6 +13,14 @@
 
 namespace Game {
 
+// Where an object stands for the screens' effects: a rectangle under a canvas by the screen point
+// of its pivot (the layout places it, not its transform's own position), anything else by its
+// world position. Setting it moves a rectangle on the screen by its local position.
+engine::Vec3 PlacePosition(const engine::Transform& t);
+void SetPlacePosition(engine::Transform& t, engine::Vec3 position);
+// A move of that position, targeted at the transform.
+engine::Tween DOPlace(engine::Transform& t, engine::Vec3 to, float duration);
+
 // One segment of the multiplier bar: its multiplier and the mark where it begins.
 struct MultiplierInfo {
     float multiplier = 1.f;

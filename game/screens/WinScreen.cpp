@@ -40,7 +40,7 @@ void WinView::Initialize() {
     if (nextButton)
         nextButton->onClick.AddListener([this] { OnClickNextAction(); });
     if (detectiveImageTransform)
-        detectiveStartPos = detectiveImageTransform->position();
+        detectiveStartPos = PlacePosition(*detectiveImageTransform);
 }
 
 void WinView::Show() {
@@ -71,13 +71,13 @@ void WinView::AnimateShowSequence() {
     if (bgImage)
         DOFade(*bgImage, 1.f, 0.2f).SetEase(Ease::Linear);
     if (detectiveImageTransform)
-        detectiveImageTransform->SetPosition(detectiveStartPos);
+        SetPlacePosition(*detectiveImageTransform, detectiveStartPos);
     if (winTextGroupTransform)
         winTextGroupTransform->SetLocalScale({0.f, 0.f, 0.f});
     Sequence sequence = Tweens::NewSequence();
     sequence.AppendInterval(0.2f);
     if (detectiveImageTransform && detectiveTargetTransform)
-        sequence.Append(DOMove(*detectiveImageTransform, detectiveTargetTransform->position(), 0.4f)
+        sequence.Append(DOPlace(*detectiveImageTransform, PlacePosition(*detectiveTargetTransform), 0.4f)
                             .SetEase(Ease::OutExpo));
     sequence.AppendInterval(0.1f);
     if (winTextGroupTransform)
@@ -97,7 +97,7 @@ void WinView::SetWinText(const std::string& text) {
 
 void WinView::PlayCollectBrainFx() {
     if (coinCollectFx && collectStart)
-        coinCollectFx->AddCoins(collectStart->position(), 6);
+        coinCollectFx->AddCoins(PlacePosition(*collectStart), 6);
 }
 
 void WinView::StartMultiplierReward() {
