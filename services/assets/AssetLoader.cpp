@@ -60,6 +60,13 @@ engine::Task<std::shared_ptr<engine::Object>> AssetLoader::LoadAsyncCore(
     // The request this call awaits, and the shared request behind it.
     std::shared_ptr<IAnyAssetRequest> request;
     std::shared_ptr<IAnyAssetRequest> source = cache.Find(type, address);
+    if (source && (source->Status() == LoadingStatus::Failed ||
+                   source->Status() == LoadingStatus::Cancel)) {
+        // A failed request is never joined: it leaves, and this call starts a fresh one.
+        cache.For(type).Remove(address);
+        source->Dispose();
+        source = nullptr;
+    }
     if (source) {
         request = source->MakeView();
     } else {
@@ -75,14 +82,14 @@ engine::Task<std::shared_ptr<engine::Object>> AssetLoader::LoadAsyncCore(
         co_return nullptr;
 
     if (result.Status == LoadingStatus::Failed || result.Status == LoadingStatus::Cancel) {
-        onLoadFailed_.Raise(LoadError(address, result.ErrorMessage));
-        if (!*alive)
-            co_return nullptr;
-        // Only the request that failed leaves, never a newer one made since.
+        // The failed request leaves before anyone hears of the failure, so that a load asked
+        // for from a listener starts afresh instead of joining it. Only the request that failed
+        // leaves, never a newer one made since.
         if (cache.Find(type, address) == source) {
             cache.For(type).Remove(address);
             source->Dispose();
         }
+        onLoadFailed_.Raise(LoadError(address, result.ErrorMessage));
         co_return nullptr;
     }
     co_return std::move(result.Asset);

@@ -1,5 +1,7 @@
 // The asset loader over the engine's addressable loads, and the asset cache.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <unistd.h>
 
 #include <filesystem>
@@ -208,6 +210,31 @@ TEST_F(AssetLoaderTest, AJoinedFailureNeverRemovesANewerRequest) {
     EXPECT_EQ(Cached(), 1u) << "the newer request stays";
     auto again = Load("Hello");
     EXPECT_EQ(again.Result(), fresh.Result());
+}
+
+// A load asked for from a failure listener, for the address that failed, starts a fresh request
+// and completes; it never joins the request that failed.
+TEST_F(AssetLoaderTest, ALoadFromAFailureListenerStartsAfresh) {
+    Addressables::ScriptFailure("Hello", "broken disk");
+    std::optional<engine::Task<std::shared_ptr<TextAsset>>> retry;
+    subs_.push_back(loader_->OnLoadFailed().Add([this, &retry](const LoadError&) {
+        if (retry)
+            return;
+        Addressables::ClearScripts();
+        retry = Load("Hello");
+    }));
+    auto first = Load("Hello");
+    auto joined = Load("Hello");
+    Step(3);
+    EXPECT_EQ(first.Result(), nullptr);
+    ASSERT_TRUE(joined.IsCompleted());
+    EXPECT_EQ(joined.Result(), nullptr);
+    ASSERT_TRUE(retry.has_value());
+    ASSERT_TRUE(retry->IsCompletedSuccessfully());
+    ASSERT_TRUE(retry->Result());
+    EXPECT_EQ(retry->Result()->text(), "hello");
+    EXPECT_EQ(factory_->made.size(), 2u);
+    EXPECT_EQ(Cached(), 1u);
 }
 
 TEST_F(AssetLoaderTest, UnloadingARunningLoadEndsEveryWaitWithoutAnAsset) {
