@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Addressables.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/AnalyticsService.h"
@@ -305,6 +306,66 @@ TEST_F(LevelLoopTest, PlaysTheWholeLoopByTouches) {
     EXPECT_EQ(Scene().CurrentLevel()->Order(), 16);
     EXPECT_EQ(Context().LevelRepository()->GetByOrder(2)->State(), LevelState::Skip);
     EXPECT_TRUE(Context().GameData()->Rated());
+}
+
+// The decided mends around the loop: a level left for the map before its template arrived is
+// never spawned; a solved level whose rating dialog is refused (one already shows) still reaches
+// the win screen and is saved; clean-up without a level does nothing; the map refuses locked
+// levels and spare slots and offers skipped ones.
+TEST_F(LevelLoopTest, AbandonedLoadsRefusedRatingsAndMapTapsEndSoundly) {
+    Addressables::SetLoadFrames("L1", 20);
+    Boot(false);
+    ASSERT_TRUE(WaitFor([] { return InGameScene(); }, 3000)) << log_->Dump();
+    auto settings = Presenter<Game::SettingViewPresenter>();
+    settings->OnGoToMap();  // home before the template has loaded
+    settings->OnGoToMap();  // and again: nothing left to clean up
+    Step(40);
+    EXPECT_FALSE(Scene().LevelRoot()) << "an abandoned level is not spawned";
+    auto map = Presenter<Game::MapViewPresenter>();
+    map->Show();
+    ASSERT_TRUE(WaitFor([&] { return static_cast<bool>(Dialog<Rook::UI::YesNoDialog>()); }));
+    auto dialog = Dialog<Rook::UI::YesNoDialog>();
+    Step(30);
+    TapButton(dialog->noButton);
+    Step(30);
+    auto view = map->View();
+    // Level 2 locked, a spare slot past the catalogue's 17 levels: no dialog.
+    for (auto [world, order] : {std::pair{0, 2}, std::pair{1, 18}}) {
+        auto slot = view->GetLevelView(world, order, 2);
+        ASSERT_TRUE(slot) << order;
+        slot->Click();
+        Step();
+        EXPECT_FALSE(Dialog<Rook::UI::YesNoDialog>()) << order;
+    }
+    Context().LevelRepository()->GetByOrder(2)->SetState(LevelState::Skip);
+    view->GetLevelView(0, 2, 2)->SetState(LevelState::Skip);
+    view->GetLevelView(0, 2, 2)->Click();
+    dialog = Dialog<Rook::UI::YesNoDialog>();
+    ASSERT_TRUE(dialog) << "a skipped level is offered";
+    EXPECT_EQ(dialog->contentText->text(), "LEVEL 2");
+    Step(30);
+    TapButton(dialog->noButton);
+    Step(30);
+    view->GetLevelView(0, 1, 2)->Click();
+    dialog = Dialog<Rook::UI::YesNoDialog>();
+    ASSERT_TRUE(dialog);
+    Step(30);
+    TapButton(dialog->yesButton);
+    ASSERT_TRUE(WaitFor([&] { return static_cast<bool>(Scene().LevelRoot()); }));
+    Step(20);
+
+    // A rating dialog is showing already (opened from the settings) when level 1, a rating
+    // level here, is solved.
+    Context().RateConfig().levels.insert("1");
+    ASSERT_TRUE(Context().DialogManager()->TryShowModalDialogOnce<Rook::UI::RateDialog>(
+        Framework::DialogId::Rate));
+    Step(30);
+    SolveLevel();
+    auto win = Presenter<Game::WinViewPresenter>();
+    EXPECT_TRUE(win->IsShowing()) << "the win screen all the same";
+    EXPECT_EQ(Context().GameData()->LastCompletedLevelOrder(), 1);
+    EXPECT_EQ(Context().GameData()->CurrentLevelOrder(), 2);
+    EXPECT_TRUE(SaveItemExists("Save0"));
 }
 
 }  // namespace
