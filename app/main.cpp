@@ -17,7 +17,9 @@
 #include "app/demo/DemoContext.h"
 #include "app/demo/DemoScenes.h"
 #include "app/demo/DemoUi.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/content/Content.h"
+#include "engine/content/Template.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -311,6 +313,53 @@ int RunGame(const host::Options& opt) {
 
 }  // namespace
 
+// `--level ADDRESS`: the level-testing harness. The level template is copied into a scene of
+// its own whose LevelAutoPlay files the services a level needs and plays it; the run reports
+// whether the level was solved within the frames.
+int RunLevel(const host::Options& opt) {
+    int errors = 0;
+    Engine engine;
+    Application::SetDebugBuild(opt.debug);
+    if (opt.seed)
+        Random::InitState(*opt.seed);
+    const auto errorSink = Log::AddSink(
+        [&errors](const LogEntry& e) {
+            if (e.type == LogType::Error || e.type == LogType::Exception)
+                ++errors;
+        },
+        true);
+    const auto found = FindContentRoot(opt);
+    if (!found.folder || !content::Mount(*found.folder)) {
+        std::fprintf(stderr, "trickbox: %s\n", found.error.c_str());
+        return 1;
+    }
+    std::shared_ptr<ObjectTemplate> level;
+    try {
+        level = std::dynamic_pointer_cast<ObjectTemplate>(content::AssetDatabase::LoadAddress(opt.level));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "trickbox: %s\n", e.what());
+    }
+    if (!level) {
+        std::fprintf(stderr, "trickbox: '%s' is no level template of the catalogue\n", opt.level.c_str());
+        return 1;
+    }
+    SceneManager::LoadScene("LevelTest");
+    Instantiate(*level, {0.f, 0.3f, 0.f}, Quaternion::identity());
+    auto harness = GameObject::FindObjectOfType<Game::LevelAutoPlay>();
+    const int limit = opt.frames > 0 ? opt.frames : 600;
+    int stepped = 0;
+    while (stepped < limit && harness && !harness->PlayEnded()) {
+        engine.Step(opt.dt);
+        ++stepped;
+    }
+    const bool solved = harness && harness->LevelCompleted();
+    std::printf("trickbox: level %s played alone for %d frames: %s; %d errors\n", opt.level.c_str(),
+                stepped, solved ? "solved" : (harness && harness->PlayFailed() ? "failed" : "not solved"),
+                errors);
+    Log::RemoveSink(errorSink);
+    return harness && !harness->PlayFailed() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = host::ParseCommandLine(args);
@@ -323,5 +372,7 @@ int main(int argc, char** argv) {
         std::fputs(host::HelpText().c_str(), stdout);
         return 0;
     }
+    if (!opt.level.empty())
+        return RunLevel(opt);
     return opt.demo ? RunDemo(opt) : RunGame(opt);
 }

@@ -32,7 +32,8 @@ std::string HelpText() {
            "  --content DIR     the game's content folder (default: the content beside the\n"
            "                    working directory or the executable)\n"
            "  --settings FILE   outside-service settings (default content/settings/services.json)\n"
-           "  --seed N          seed of the random numbers\n";
+           "  --seed N          seed of the random numbers\n"
+           "  --level ADDRESS   play one level template alone (the level-testing harness)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -62,6 +63,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || v.empty())
                 return fail("--content needs a directory");
             r.options.content = v;
+        } else if (a == "--level") {
+            if (!value(v) || v.empty())
+                return fail("--level needs a level address");
+            r.options.level = v;
         } else if (a == "--settings") {
             if (!value(v) || v.empty())
                 return fail("--settings needs a file");

@@ -16,6 +16,7 @@ struct Options {
     bool demo = false;     // play the framework's demonstration instead of the game
     std::string settings;  // the outside-service settings file; empty: the content's own
     std::string content;   // the content folder; empty: found beside the executable
+    std::string level;     // a level template address to play alone; empty: the whole game
     std::optional<unsigned long long> seed;
 };
 
