@@ -368,4 +368,65 @@ TEST_F(LevelLoopTest, AbandonedLoadsRefusedRatingsAndMapTapsEndSoundly) {
     EXPECT_TRUE(SaveItemExists("Save0"));
 }
 
+// The gameplay and settings screens over a running level: a hint with exactly its cost, the
+// in-game video's six flying icons and reward, and home from the settings over the gameplay
+// screen (fade, then the map) and over the map (the settings only hide).
+TEST_F(LevelLoopTest, GameplayAndSettingsScreensOverALevel) {
+    Boot(false);
+    ASSERT_TRUE(WaitFor([] { return InGameScene(); }, 3000)) << log_->Dump();
+    ASSERT_TRUE(WaitFor([&] { return static_cast<bool>(Scene().LevelRoot()); }));
+    Step(30);
+    auto gameplay = Presenter<Game::GameplayViewPresenter>();
+    auto view = gameplay->View();
+
+    Context().CurrencyRepository()->SetAmount(Game::CurrencyType::Brain, 50.f);
+    Step();
+    EXPECT_EQ(view->coinText->text(), "50");
+    TapButton(view->hintsButton);
+    EXPECT_EQ(Brains(), 0) << "exactly the cost is enough";
+    EXPECT_EQ(view->coinText->text(), "0");
+    EXPECT_TRUE(Scene().UseHelp()) << "the hint ran";
+    Step(30);
+    if (auto hint = Dialog<Rook::UI::NotificationOkDialog>())
+        TapButton(hint->okButton);
+    Step(30);
+
+    TapButton(view->videoButton);
+    FinishRewardedVideo("Brain");
+    EXPECT_EQ(Brains(), 50);
+    EXPECT_EQ(view->coinCollectFx->IdleCount(), 0u) << "six icons fly";
+    EXPECT_EQ(view->coinCollectFx->MadeCount(), 6u);
+    Step(90);
+    EXPECT_EQ(view->coinCollectFx->IdleCount(), 6u);
+
+    // Home over the gameplay screen: the foreground fades in and the map shows; the settings
+    // stay until the map has loaded.
+    TapButton(view->settingButton);
+    auto settings = Presenter<Game::SettingViewPresenter>();
+    ASSERT_TRUE(settings->IsShowing());
+    Step(20);
+    TapButton(settings->View()->homeButton);
+    auto map = Presenter<Game::MapViewPresenter>();
+    EXPECT_TRUE(map->IsShowing());
+    EXPECT_TRUE(settings->IsShowing());
+    EXPECT_TRUE(settings->View()->fadeForeground->enabled());
+    EXPECT_FALSE(Scene().LevelRoot()) << "the level was left";
+    ASSERT_TRUE(WaitFor([&] { return static_cast<bool>(Dialog<Rook::UI::YesNoDialog>()); }));
+    EXPECT_FALSE(settings->IsShowing());
+    EXPECT_FALSE(gameplay->IsShowing());
+    auto dialog = Dialog<Rook::UI::YesNoDialog>();
+    Step(30);
+    TapButton(dialog->noButton);
+    Step(30);
+
+    // Home over the map: only the settings hide.
+    TapButton(map->View()->settingBtn);
+    ASSERT_TRUE(settings->IsShowing());
+    Step(20);
+    TapButton(settings->View()->homeButton);
+    EXPECT_FALSE(settings->IsShowing());
+    EXPECT_TRUE(map->IsShowing());
+}
+
 }  // namespace
+
