@@ -30,6 +30,8 @@ void Draggable::Awake() {
 
 void Draggable::Update() {
     DragTranslate::Update();
+    if (!LockX && !LockY)
+        return;
     engine::Transform& t = transform();
     const engine::Vec3 position = t.position();
     engine::Vec3 target = position;
