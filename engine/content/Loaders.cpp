@@ -143,11 +143,12 @@ std::shared_ptr<Sprite> ReadSprite(const json& j, JsonPath& path, const LoadCont
         FailAt(path, "a sprite object", &j);
     if (inAtlas) {
         reflect::CheckKeys(
-            j, {"name", "rect", "pivot", "shape", "size", "radius", "points", "color"}, path);
+            j, {"name", "rect", "pivot", "border", "shape", "size", "radius", "points", "color"},
+            path);
     } else {
         reflect::CheckKeys(j,
-                           {"image", "rect", "pivot", "pixelsPerUnit", "shape", "size", "radius",
-                            "points", "color"},
+                           {"image", "rect", "pivot", "border", "pixelsPerUnit", "shape", "size",
+                            "radius", "points", "color"},
                            path);
     }
     Vec2 pivot{0.5f, 0.5f};
@@ -157,7 +158,7 @@ std::shared_ptr<Sprite> ReadSprite(const json& j, JsonPath& path, const LoadCont
     }
     auto sprite = std::make_shared<Sprite>();
     if (reflect::OptionalMember(j, "shape") != nullptr) {
-        for (const char* key : {"image", "rect", "pixelsPerUnit"}) {
+        for (const char* key : {"image", "rect", "pixelsPerUnit", "border"}) {
             if (const json* k = reflect::OptionalMember(j, key)) {
                 JsonPath::Scope s(path, key);
                 FailAt(path, "no image settings in a shape sprite", k);
@@ -208,6 +209,14 @@ std::shared_ptr<Sprite> ReadSprite(const json& j, JsonPath& path, const LoadCont
         FailAt(path, "a \"rect\" or a \"shape\"");
     }
     sprite->SetImage(sharedImage, rect, pivot, ppu);
+    if (const json* b = reflect::OptionalMember(j, "border")) {
+        JsonPath::Scope s(path, "border");
+        const Rect r = ReadAs<Rect>(*b, path);
+        if (r.x < 0.f || r.y < 0.f || r.width < 0.f || r.height < 0.f ||
+            r.x + r.width > rect.width || r.y + r.height > rect.height)
+            FailAt(path, "a border [left, bottom, right, top] of pixels inside the sprite", b);
+        sprite->SetBorder({r.x, r.y, r.width, r.height});
+    }
     return sprite;
 }
 

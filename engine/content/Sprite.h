@@ -38,6 +38,12 @@ struct VectorShape {
     Color color = Color::white();
 };
 
+// The edges of an image sprite that a sliced image keeps at their size, in pixels.
+struct SpriteBorder {
+    float left = 0.f, bottom = 0.f, right = 0.f, top = 0.f;
+    bool any() const { return left > 0.f || bottom > 0.f || right > 0.f || top > 0.f; }
+};
+
 class Sprite : public Asset {
   public:
     Sprite() = default;
@@ -56,6 +62,8 @@ class Sprite : public Asset {
     const VectorShape& shape() const { return shape_; }
     // Size in world units.
     Vec2 size() const;
+    const SpriteBorder& border() const { return border_; }
+    void SetBorder(SpriteBorder b) { border_ = b; }
 
   private:
     bool isShape_ = false;
@@ -64,6 +72,7 @@ class Sprite : public Asset {
     Vec2 pivot_{0.5f, 0.5f};
     float pixelsPerUnit_ = 100.f;
     VectorShape shape_;
+    SpriteBorder border_;
 
     TB_REFLECT(Sprite, "engine", Asset) {}
 };
