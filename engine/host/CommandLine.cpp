@@ -33,7 +33,12 @@ std::string HelpText() {
            "                    working directory or the executable)\n"
            "  --settings FILE   outside-service settings (default content/settings/services.json)\n"
            "  --seed N          seed of the random numbers\n"
-           "  --level ADDRESS   play one level template alone (the level-testing harness)\n";
+           "  --level ADDRESS   play one level template alone (the level-testing harness)\n"
+           "  --window          open a window even when no display is announced\n"
+           "  --screenshot PATH write a PNG picture of one frame (see --screenshot-at)\n"
+           "  --screenshot-at F the 0-based frame of --screenshot (default: the last one)\n"
+           "  --screenshot-every N DIR\n"
+           "                    write frames 0, N, 2N, ... as DIR/frame_000000.png ...\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -90,6 +95,30 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || v.empty())
                 return fail("--data-dir needs a directory");
             r.options.dataDir = v;
+        } else if (a == "--window") {
+            r.options.window = true;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty())
+                return fail("--screenshot needs a file");
+            r.options.screenshot = v;
+        } else if (a == "--screenshot-at") {
+            int n = 0;
+            if (!value(v))
+                return fail("--screenshot-at needs a frame number");
+            if (!ParseNumber(v, n) || n < 0)
+                return fail(fmt::format("--screenshot-at: '{}' is not a frame number of 0 or more", v));
+            r.options.screenshotAt = n;
+        } else if (a == "--screenshot-every") {
+            int n = 0;
+            if (!value(v))
+                return fail("--screenshot-every needs a number and a directory");
+            if (!ParseNumber(v, n) || n < 1)
+                return fail(fmt::format("--screenshot-every: '{}' is not a whole number of 1 or more", v));
+            std::string dir;
+            if (!value(dir) || dir.empty())
+                return fail("--screenshot-every needs a directory after the number");
+            r.options.screenshotEvery = n;
+            r.options.screenshotDir = dir;
         } else if (a == "--seed") {
             unsigned long long s = 0;
             if (!value(v))
@@ -101,6 +130,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail(fmt::format("unknown option '{}'", a));
         }
     }
+    if (r.options.headless && r.options.window)
+        return fail("--headless and --window cannot go together");
+    if (r.options.screenshotAt >= 0 && r.options.screenshot.empty())
+        return fail("--screenshot-at needs --screenshot PATH");
     return r;
 }
 

@@ -18,6 +18,11 @@ struct Options {
     std::string content;   // the content folder; empty: found beside the executable
     std::string level;     // a level template address to play alone; empty: the whole game
     std::optional<unsigned long long> seed;
+    bool window = false;             // a window even where no display is announced
+    std::string screenshot;          // --screenshot PATH: a picture of frame screenshotAt
+    int screenshotAt = -1;           // 0-based frame; -1 with a path: the last frame stepped
+    int screenshotEvery = 0;         // --screenshot-every N DIR: frames 0, N, 2N, ...
+    std::string screenshotDir;
 };
 
 struct ParseResult {

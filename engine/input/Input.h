@@ -6,11 +6,19 @@
 
 namespace engine {
 
+// Keys a host reports: Escape is the device's back key.
+enum class KeyCode { Escape };
+
 class Input {
   public:
     static Vec3 acceleration();
     static void SetAcceleration(Vec3 value);
     static constexpr Vec3 kRestingAcceleration{0.f, 0.f, -1.f};
+
+    // True during the frame after the host reported the key (the next Step).
+    static bool GetKeyDown(KeyCode key);
+    // For hosts and tests: the key was pressed before the coming frame.
+    static void PressKey(KeyCode key);
 };
 
 }  // namespace engine
