@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "engine/core/Time.h"
 #include "engine/host/CommandLine.h"
 #include "engine/host/ContentRoot.h"
+#include "engine/host/Host.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/sdk/DesktopServices.h"
 #include "game/boot/BootScene.h"
@@ -137,19 +139,29 @@ int RunDemo(const host::Options& opt) {
 
     // Step the demonstration: a given number of frames, or until the change has finished and
     // its loading screen and transitions have removed themselves.
+    std::string hostError;
+    auto runner = host::MakeHost(opt, engine, &hostError);
+    if (!runner) {
+        std::fprintf(stderr, "trickbox: %s\n", hostError.c_str());
+        return 1;
+    }
+    // In a window the demonstration runs until the window is closed.
     const bool fixed = opt.frames > 0;
-    const int limit = fixed ? opt.frames : kDefaultFrameLimit;
+    const bool open = runner->windowed() && !fixed;
+    const int limit = fixed ? opt.frames : open ? std::numeric_limits<int>::max() : kDefaultFrameLimit;
     int stepped = 0;
     while (stepped < limit) {
-        engine.Step(opt.dt);
+        if (!runner->Frame(engine))
+            break;
         ++stepped;
         if (stepped == 1 && opt.debug) {
             std::puts("trickbox: first frame stepped");
             std::fflush(stdout);
         }
-        if (!fixed && context->ChangeFinished() && TransientsLeft() == 0)
+        if (!fixed && !open && context->ChangeFinished() && TransientsLeft() == 0)
             break;
     }
+    runner->Finish(engine);
 
     if (!context) {
         std::fputs("trickbox: the demo context went away during the run\n", stderr);
@@ -169,10 +181,10 @@ int RunDemo(const host::Options& opt) {
     const std::string change = finished ? fmt::format("changed in {} frames", Frames(phases.total))
                                         : std::string("change not finished");
     std::string line = fmt::format(
-        "trickbox: headless demo of {} frames ({:.2f} s): {} -> {} {} (exit transition {}, "
+        "trickbox: {} demo of {} frames ({:.2f} s): {} -> {} {} (exit transition {}, "
         "scene load {}, fill {}, enter {}, enter transition {}); loading screen {} values "
         "{:.2f} to {:.2f}; prop {}; scenes shown: {}; {} errors",
-        stepped, Time::time(), kFirstScene, kSecondScene, change, Frames(phases.exitTransition),
+        runner->windowed() ? "window" : "headless", stepped, Time::time(), kFirstScene, kSecondScene, change, Frames(phases.exitTransition),
         Frames(phases.sceneLoad), Frames(phases.fill), Frames(phases.enter),
         Frames(phases.enterTransition), progress.size(), progress.empty() ? 0.f : progress.front(),
         progress.empty() ? 0.f : progress.back(), second && second->Prop() ? "placed" : "missing",
@@ -184,6 +196,8 @@ int RunDemo(const host::Options& opt) {
                     memory.residentKiB.value_or(-1), memory.peakKiB.value_or(-1));
     }
     Log::RemoveSink(errorSink);
+    if (runner->pictureErrors() > 0)
+        return 1;
     // A default run must show the whole change, cleanly.
     if (!fixed && (!finished || errors > 0))
         return 1;
@@ -241,14 +255,23 @@ int RunGame(const host::Options& opt) {
 
     // Step the game: a given number of frames, or until the game scene has been entered and the
     // change's loading screen and transitions have removed themselves.
+    std::string hostError;
+    auto runner = host::MakeHost(opt, engine, &hostError);
+    if (!runner) {
+        std::fprintf(stderr, "trickbox: %s\n", hostError.c_str());
+        return 1;
+    }
+    // In a window the game runs until the window is closed.
     const bool fixed = opt.frames > 0;
-    const int limit = fixed ? opt.frames : kGameFrameLimit;
+    const bool open = runner->windowed() && !fixed;
+    const int limit = fixed ? opt.frames : open ? std::numeric_limits<int>::max() : kGameFrameLimit;
     int stepped = 0;
     std::optional<std::int64_t> initializedAt;
     std::optional<std::int64_t> gameSceneAt;
     std::vector<float> splash;  // the splash bar's value on each frame it showed one
     while (stepped < limit) {
-        engine.Step(opt.dt);
+        if (!runner->Frame(engine))
+            break;
         ++stepped;
         if (stepped == 1 && opt.debug) {
             std::puts("trickbox: first frame stepped");
@@ -273,9 +296,10 @@ int RunGame(const host::Options& opt) {
             if (scene && scene->IsEnter())
                 gameSceneAt = Time::frameCount();
         }
-        if (!fixed && gameSceneAt && TransientsLeft() == 0)
+        if (!fixed && !open && gameSceneAt && TransientsLeft() == 0)
             break;
     }
+    runner->Finish(engine);
 
     if (!context) {
         std::fputs("trickbox: the game context went away during the run\n", stderr);
@@ -287,10 +311,11 @@ int RunGame(const host::Options& opt) {
         gameSceneAt ? fmt::format("game scene reached at frame {}", *gameSceneAt)
                     : std::string("game scene not reached");
     std::string line = fmt::format(
-        "trickbox: headless game run of {} frames ({:.2f} s, {} build): boot -> {} (services "
+        "trickbox: {} game run of {} frames ({:.2f} s, {} build): boot -> {} (services "
         "started at frame {}); splash {} values {:.2f} to {:.2f}; music {}; level {} of {}; {} "
         "errors",
-        stepped, Time::time(), opt.debug ? "debug" : "release", reached,
+        runner->windowed() ? "window" : "headless", stepped, Time::time(),
+        opt.debug ? "debug" : "release", reached,
         initializedAt ? std::to_string(*initializedAt) : std::string("-"), splash.size(),
         splash.empty() ? 0.f : splash.front(), splash.empty() ? 0.f : splash.back(),
         music ? "playing" : "silent",
@@ -305,6 +330,8 @@ int RunGame(const host::Options& opt) {
                     memory.residentKiB.value_or(-1), memory.peakKiB.value_or(-1));
     }
     Log::RemoveSink(errorSink);
+    if (runner->pictureErrors() > 0)
+        return 1;
     // A default run must reach the game scene, cleanly.
     if (!fixed && (!gameSceneAt || errors > 0))
         return 1;

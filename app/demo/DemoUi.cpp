@@ -1,5 +1,7 @@
 #include "app/demo/DemoUi.h"
 
+#include <fmt/format.h>
+
 #include "app/demo/DemoContext.h"
 #include "app/demo/DemoScenes.h"
 #include "engine/tween/Shortcuts.h"
@@ -71,6 +73,12 @@ void DemoFade::EndTransition() {
             context->Note(Mark::kEnterDone);
     }
     FadeTransition::EndTransition();
+}
+
+void ClickCounter::Press() {
+    ++count_;
+    if (_label)
+        _label->SetText(fmt::format("Pressed {} {}", count_, count_ == 1 ? "time" : "times"));
 }
 
 }  // namespace Demo

@@ -90,4 +90,19 @@ class DemoFade : public Rook::SceneManagement::FadeTransition {
     }
 };
 
+// Counts the presses of a button and shows the count on a label ("Pressed 2 times").
+class ClickCounter : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Label> _label;
+    int Count() const { return count_; }
+    void Press();
+
+  private:
+    int count_ = 0;
+
+    TB_REFLECT(ClickCounter, "Demo", engine::Behaviour) {
+        type.Field("_label", &ClickCounter::_label).Method("Press", &ClickCounter::Press);
+    }
+};
+
 }  // namespace Demo

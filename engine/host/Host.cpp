@@ -21,7 +21,6 @@
 #include "engine/render/FrameRenderer.h"
 #include "engine/sdk/AdMediationService.h"
 #include "engine/sdk/AppOpenAdService.h"
-#include "engine/ui/PointerEvents.h"
 
 namespace engine::host {
 
@@ -35,6 +34,7 @@ constexpr float kMaxFrameSeconds = 0.1f;
 struct AdvertPanel {
     std::string name;
     double remaining = 0.0;
+    std::string detail;  // the advert unit, in small print
 };
 
 std::optional<AdvertPanel> CurrentAdvert(double& appOpenSince) {
@@ -45,7 +45,7 @@ std::optional<AdvertPanel> CurrentAdvert(double& appOpenSince) {
             return AdvertPanel{o->kind == sdk::DesktopAdMediation::OverlayKind::Interstitial
                                    ? "Interstitial advert"
                                    : "Rewarded video",
-                               o->remainingSeconds};
+                               o->remainingSeconds, {}};
         }
     }
     auto& appOpen = sdk::AppOpenAdService::Instance();
@@ -53,8 +53,9 @@ std::optional<AdvertPanel> CurrentAdvert(double& appOpenSince) {
         const double now = Time::realtimeSinceStartup();
         if (appOpenSince < 0.0)
             appOpenSince = now;
-        return AdvertPanel{"App-open advert " + ad->unitId(),
-                           std::max(0.0, appOpen.settings().showSeconds - (now - appOpenSince))};
+        return AdvertPanel{"App-open advert",
+                           std::max(0.0, appOpen.settings().showSeconds - (now - appOpenSince)),
+                           ad->unitId()};
     }
     appOpenSince = -1.0;
     return std::nullopt;
@@ -78,6 +79,9 @@ void DrawAdvertPanel(render::FrameRenderer& fr, render::PixelRect vp, const Adve
     fr.DrawText("ADVERT", 0.f, H * 0.28f, W, H * 0.06f, 30.f * unit, 0.7f, 0.8f, 1.f, 1.f, true);
     fr.DrawText(ad.name, W * 0.1f, H * 0.36f, W * 0.8f, H * 0.1f, 40.f * unit, 1.f, 1.f, 1.f, 1.f,
                 true);
+    if (!ad.detail.empty())
+        fr.DrawText(ad.detail, W * 0.1f, H * 0.44f, W * 0.8f, H * 0.05f, 18.f * unit, 0.75f, 0.8f,
+                    0.9f, 1.f, false);
     fr.DrawText(fmt::format("Closes in {} s", static_cast<int>(std::ceil(ad.remaining))), 0.f,
                 H * 0.5f, W, H * 0.08f, 32.f * unit, 0.9f, 0.9f, 0.9f, 1.f, false);
     const PanelLayout b = CloseButton(vp);
@@ -446,17 +450,12 @@ class WindowHost : public Host {
             if (s.down && wasDown && !later.empty())
                 continue;
             seen.push_back(s.finger);
+            // The touch library passes fingers on to the UI pointers itself.
             Touch::Inject(s.finger, s.pos, s.down);
-            if (s.down && !wasDown) {
-                PointerEvents::Down(s.pos, s.finger);
-                down_.insert({s.finger, s.pos});
-            } else if (s.down) {
-                PointerEvents::Move(s.pos, s.finger);
+            if (s.down)
                 down_[s.finger] = s.pos;
-            } else {
-                PointerEvents::Up(s.pos, s.finger);
+            else
                 down_.erase(s.finger);
-            }
         }
         // Keep only what must wait: the latest move of a finger, and its lift.
         for (const Sample& s : later) {

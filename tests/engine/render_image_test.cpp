@@ -1,0 +1,290 @@
+// Drawing, looked at: the test scene against a committed picture, sorting that changes the
+// picture, render textures, clear flags, fills and text.
+//
+// To make the reference pictures again after a deliberate change of the drawing:
+//   TRICKBOX_UPDATE_REFERENCES=1 ./build/tests_engine --gtest_filter='RenderImage*'
+// and look at tests/engine/images/*.png before committing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/host/CommandLine.h"
+#include "engine/host/Host.h"
+#include "engine/render/RichText.h"
+#include "tests/engine/content_fixture.h"
+#include "tests/support/RenderScene.h"
+
+using namespace engine;
+using content_test::ContentTest;
+using trickbox::testing::BuildRenderScene;
+using trickbox::testing::DrawSoftware;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ImagesDir() {
+    return fs::path(__FILE__).parent_path() / "images";
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    const std::uint8_t* at(int x, int y) const {
+        return px.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    }
+};
+
+std::optional<Picture> ReadPng(const fs::path& path) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    if (data == nullptr)
+        return std::nullopt;
+    Picture p{w, h, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w) * h * 4)};
+    stbi_image_free(data);
+    return p;
+}
+
+// Pixels whose largest channel difference is above `tolerance`.
+int DifferentPixels(const Picture& a, const Picture& b, int tolerance) {
+    if (a.w != b.w || a.h != b.h)
+        return a.w * a.h + 1;
+    int bad = 0;
+    for (std::size_t i = 0; i < a.px.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 4; ++c)
+            d = std::max(d, std::abs(int(a.px[i + c]) - int(b.px[i + c])));
+        bad += d > tolerance ? 1 : 0;
+    }
+    return bad;
+}
+
+constexpr int kTolerance = 24;       // per channel, for anti-aliasing differences
+constexpr double kMaxBadShare = 0.003;
+
+class RenderImageTest : public ContentTest {
+  protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        Screen::SetSize(180, 320);
+    }
+    Picture Draw() { return {Screen::width(), Screen::height(), DrawSoftware()}; }
+
+    // Compares with the reference, or writes it when asked to.
+    void ExpectMatches(const Picture& p, const char* name) {
+        const fs::path path = ImagesDir() / name;
+        if (std::getenv("TRICKBOX_UPDATE_REFERENCES") != nullptr) {
+            fs::create_directories(ImagesDir());
+            ASSERT_TRUE(render::WritePng(path.string(), p.w, p.h, p.px.data(), p.w * 4));
+            return;
+        }
+        auto ref = ReadPng(path);
+        ASSERT_TRUE(ref) << "no reference picture " << path << " (see the top of this file)";
+        const int bad = DifferentPixels(p, *ref, kTolerance);
+        if (bad > static_cast<int>(kMaxBadShare * p.w * p.h)) {
+            const auto out = fs::temp_directory_path() / (std::string("actual_") + name);
+            render::WritePng(out.string(), p.w, p.h, p.px.data(), p.w * 4);
+            ADD_FAILURE() << bad << " pixels differ from " << path << "; this run's picture is " << out;
+        }
+    }
+    // The pixel at a world point of the main camera (size 5, centred).
+    const std::uint8_t* AtWorld(const Picture& p, float x, float y) {
+        const float unit = static_cast<float>(p.h) / 10.f;
+        const int px = static_cast<int>(static_cast<float>(p.w) * 0.5f + x * unit);
+        const int py = static_cast<int>(static_cast<float>(p.h) * 0.5f - y * unit);
+        return p.at(px, py);
+    }
+};
+
+TEST_F(RenderImageTest, TheTestSceneLooksLikeItsReference) {
+    auto parts = BuildRenderScene();
+    const Picture p = Draw();
+    ExpectMatches(p, "render_scene.png");
+    EXPECT_EQ(log_->Count(LogType::Warning), 0u) << log_->Dump();
+}
+
+TEST_F(RenderImageTest, SwappingTwoSortingOrdersChangesThePicture) {
+    auto parts = BuildRenderScene();
+    const Picture before = Draw();
+    // Red (order 2) is over green (order 1) where they overlap.
+    const auto* overlap = AtWorld(before, 0.1f, 0.3f);
+    EXPECT_GT(overlap[0], 200);
+    EXPECT_LT(overlap[1], 100);
+    parts.red->SetSortingOrder(1);
+    parts.green->SetSortingOrder(2);
+    const Picture after = Draw();
+    const auto* now = AtWorld(after, 0.1f, 0.3f);
+    EXPECT_LT(now[0], 100);
+    EXPECT_GT(now[1], 200);
+    // So the reference comparison fails for the swapped picture.
+    auto ref = ReadPng(ImagesDir() / "render_scene.png");
+    ASSERT_TRUE(ref);
+    EXPECT_GT(DifferentPixels(after, *ref, kTolerance), static_cast<int>(kMaxBadShare * after.w * after.h));
+}
+
+TEST_F(RenderImageTest, ACameraDrawsIntoItsTextureAndASpriteShowsIt) {
+    auto parts = BuildRenderScene();
+    const Picture p = Draw();
+    // The texture holds the camera's picture: background at the corner, magenta in the middle.
+    const Texture& t = parts.target->pixels();
+    const auto* corner = &t.rgba[0];
+    const auto* middle = &t.rgba[(32u * 64u + 32u) * 4u];
+    EXPECT_EQ(corner[2], 77);  // 0.3 blue
+    EXPECT_EQ(middle[0], 255);
+    EXPECT_EQ(middle[1], 0);
+    EXPECT_EQ(middle[2], 255);
+    // ...and the sprite showing it, on screen at (-1.8, -2.6).
+    const auto* shown = AtWorld(p, -1.8f, -2.6f);
+    EXPECT_GT(shown[0], 200);
+    EXPECT_GT(shown[2], 200);
+    EXPECT_LT(shown[1], 60);
+}
+
+TEST_F(RenderImageTest, ATextureThatIsNotClearedKeepsEveryFrameDrawnIntoIt) {
+    auto rt = std::make_shared<RenderTexture>(32, 32);
+    auto eye = GameObject::Create("Eye")->AddComponent<Camera>();
+    eye->transform().SetPosition({0.f, 0.f, -10.f});
+    eye->SetOrthographicSize(1.f);
+    eye->SetClearFlags(CameraClearFlags::Nothing);
+    eye->SetTargetTexture(rt);
+    auto dot = GameObject::Create("Dot")->AddComponent<SpriteRenderer>();
+    dot->SetSprite(trickbox::testing::ShapeSprite(ShapeKind::Rectangle, {0.5f, 0.5f}));
+    dot->transform().SetPosition({-0.5f, 0.f, 0.f});
+    Draw();
+    dot->transform().SetPosition({0.5f, 0.f, 0.f});
+    Draw();
+    auto alphaAt = [&](int x, int y) { return rt->pixels().rgba[(static_cast<std::size_t>(y) * 32 + x) * 4 + 3]; };
+    EXPECT_EQ(alphaAt(8, 16), 255);   // first frame's dot
+    EXPECT_EQ(alphaAt(24, 16), 255);  // second frame's dot
+    EXPECT_EQ(alphaAt(16, 2), 0);     // never drawn: still clear
+    // Released and made again, it starts clear.
+    rt->Release();
+    rt->Create();
+    EXPECT_EQ(alphaAt(8, 16), 0);
+}
+
+TEST_F(RenderImageTest, FillsShowTheirShareFromTheirOrigin) {
+    Screen::SetSize(100, 100);
+    auto canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto go = GameObject::CreateUI("Fill", &canvas->transform());
+    auto& rt = dynamic_cast<RectTransform&>(go->transform());
+    rt.SetAnchorMin({0.f, 0.f});
+    rt.SetAnchorMax({1.f, 1.f});
+    rt.SetSizeDelta({0.f, 0.f});
+    auto img = go->AddComponent<Image>();
+    img->SetType(ImageType::Filled);
+    struct Case {
+        FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        int litX, litY, darkX, darkY;  // pixels (from the top-left) inside and outside the fill
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, 0, true, 0.3f, 10, 50, 50, 50},
+        {FillMethod::Horizontal, 1, true, 0.3f, 90, 50, 50, 50},
+        {FillMethod::Vertical, 0, true, 0.3f, 50, 90, 50, 50},
+        {FillMethod::Radial360, 0, true, 0.3f, 70, 20, 30, 20},   // from the top, clockwise
+        {FillMethod::Radial360, 0, false, 0.3f, 30, 20, 70, 20},  // anticlockwise
+        {FillMethod::Radial360, 2, true, 0.25f, 30, 80, 70, 80},  // from the bottom
+    };
+    for (const Case& c : cases) {
+        img->SetFillMethod(c.method);
+        img->SetFillOrigin(c.origin);
+        img->SetFillClockwise(c.clockwise);
+        img->SetFillAmount(c.amount);
+        const Picture p = Draw();
+        EXPECT_EQ(p.at(c.litX, c.litY)[0], 255) << static_cast<int>(c.method) << "/" << c.origin;
+        EXPECT_EQ(p.at(c.darkX, c.darkY)[0], 0) << static_cast<int>(c.method) << "/" << c.origin;
+    }
+}
+
+TEST_F(RenderImageTest, CanvasGroupsFadeAndMasksClip) {
+    Screen::SetSize(100, 100);
+    auto canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto panel = GameObject::CreateUI("Panel", &canvas->transform());
+    auto& prt = dynamic_cast<RectTransform&>(panel->transform());
+    prt.SetSizeDelta({40.f, 40.f});
+    panel->AddComponent<RectMask2D>();
+    auto group = panel->AddComponent<CanvasGroup>();
+    auto child = GameObject::CreateUI("Wide", &panel->transform());
+    dynamic_cast<RectTransform&>(child->transform()).SetSizeDelta({100.f, 10.f});
+    child->AddComponent<Image>();
+    Picture p = Draw();
+    EXPECT_EQ(p.at(50, 50)[0], 255);
+    EXPECT_EQ(p.at(10, 50)[0], 0);  // outside the mask
+    group->SetAlpha(0.5f);
+    p = Draw();
+    EXPECT_NEAR(p.at(50, 50)[0], 128, 2);
+}
+
+TEST_F(RenderImageTest, UnknownMaterialsDrawAsTheDefaultAndWarnOnce) {
+    Screen::SetSize(50, 50);
+    GameObject::Create("Eye")->AddComponent<Camera>()->transform().SetPosition({0.f, 0.f, -10.f});
+    auto r = GameObject::Create("S")->AddComponent<SpriteRenderer>();
+    r->SetSprite(trickbox::testing::ShapeSprite(ShapeKind::Rectangle, {4.f, 4.f}));
+    r->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Custom/Sparkle")));
+    Picture p = Draw();
+    p = Draw();
+    EXPECT_EQ(p.at(25, 25)[0], 255);
+    EXPECT_EQ(log_->Count(LogType::Warning), 1u) << log_->Dump();
+}
+
+TEST(RichTextTest, TagsMakeRunsAndUnknownOrBrokenTagsAreHidden) {
+    const Color base = Color::white();
+    using render::TextRun;
+    const struct {
+        const char* text;
+        std::vector<TextRun> runs;
+    } cases[] = {
+        {"plain", {{"plain", base, false, 10.f}}},
+        {"a<color=#FF0000>b</color>c",
+         {{"a", base, false, 10.f}, {"b", Color::red(), false, 10.f}, {"c", base, false, 10.f}}},
+        {"<color=red><b>x</b></color>", {{"x", Color::red(), true, 10.f}}},
+        {"<size=20>big</size>", {{"big", base, false, 20.f}}},
+        {"<i>it</i> </color>", {{"it ", base, false, 10.f}}},
+        {"<color=#zz>k</color>", {{"k", base, false, 10.f}}},
+        {"1 < 2 <3>", {{"1 < 2 <3>", base, false, 10.f}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(render::ParseRichText(c.text, base, 10.f, false), c.runs) << c.text;
+}
+
+TEST_F(RenderImageTest, TheHeadlessHostDrawsOnlyTheFramesAskedFor) {
+    const fs::path dir = fs::temp_directory_path() / "trickbox_shots";
+    fs::remove_all(dir);
+    auto parsed = host::ParseCommandLine({"--headless", "--screenshot", (dir / "one.png").string(),
+                                          "--screenshot-at", "2", "--screenshot-every", "3",
+                                          (dir / "all").string()});
+    ASSERT_EQ(parsed.error, "");
+    BuildRenderScene();
+    auto runner = host::MakeHost(parsed.options, engine(), nullptr);
+    ASSERT_TRUE(runner && !runner->windowed());
+    for (int i = 0; i < 7; ++i)
+        runner->Frame(engine());
+    runner->Finish(engine());
+    EXPECT_EQ(runner->picturesWritten(), 4);  // frame 2, and frames 0, 3, 6
+    EXPECT_TRUE(fs::exists(dir / "one.png"));
+    EXPECT_TRUE(fs::exists(dir / "all" / "frame_000006.png"));
+    EXPECT_FALSE(fs::exists(dir / "all" / "frame_000001.png"));
+    auto shot = ReadPng(dir / "one.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->w, 180);
+    fs::remove_all(dir);
+}
+
+}  // namespace
