@@ -17,8 +17,9 @@ struct DeferredDestroy {
 };
 
 struct LifecycleState {
-    // Enabled behaviours of active objects, in the order they were enabled. Holes (nullptr) are
-    // left by removals during a pass and compacted after it.
+    // Enabled behaviours of active objects, in the order they were enabled. Removals leave holes
+    // (nullptr) that are compacted once they make up half the list and no pass is running, so a
+    // run of disables (destroying a tree) costs its own size, not the size of the list each.
     std::vector<Behaviour*> active;
     std::size_t holes = 0;
     int iterating = 0;
@@ -38,7 +39,7 @@ const void* OwnerKey(const Component& c) {
 
 void Compact() {
     auto& s = L();
-    if (s.holes == 0 || s.iterating > 0)
+    if (s.holes == 0 || s.iterating > 0 || s.holes * 2 < s.active.size())
         return;
     std::size_t w = 0;
     for (std::size_t r = 0; r < s.active.size(); ++r) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/RectLayoutBatch.h"
 
 namespace engine {
 
@@ -126,16 +127,17 @@ bool CanvasesLetThrough(const Graphic& g) {
 std::vector<Hit> Collect(Vec2 screen) {
     std::vector<Hit> hits;
     const auto graphics = GameObject::FindObjectsOfType<Graphic>();
+    // The layout cannot change during the raycast: each ancestor's rectangle is worked out once,
+    // and the walks up to canvases and groups are only made for graphics under the point.
+    RectLayoutBatch layout;
     for (std::size_t i = 0; i < graphics.size(); ++i) {
         Graphic* g = graphics[i].get();
         if (g == nullptr || !g->isActiveAndEnabled() || !g->raycastTarget())
             continue;
         RectTransform* rect = g->rectTransform();
-        if (rect == nullptr || !CanvasesLetThrough(*g))
+        if (rect == nullptr || !layout.ContainsScreenPoint(*rect, screen))
             continue;
-        if (!CanvasGroup::BlocksRaycastsAt(g->gameObject()))
-            continue;
-        if (!RectLayout::ContainsScreenPoint(*rect, screen))
+        if (!CanvasesLetThrough(*g) || !CanvasGroup::BlocksRaycastsAt(g->gameObject()))
             continue;
         hits.push_back({g, g->canvas()->sortingCanvas().sortingOrder(), i});
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayoutBatch.h"
 
 namespace engine {
 
@@ -30,20 +31,52 @@ struct Affine {
     }
 };
 
-const Canvas* RootCanvasOn(const Transform& t) {
-    GameObject* go = t.gameObjectOrNull();
-    if (go == nullptr)
+using Memo = std::unordered_map<const Transform*, std::unique_ptr<RectLayoutBatch::Entry>>;
+
+}  // namespace
+
+struct RectLayoutBatch::Entry {
+    bool rootKnown = false;
+    const Canvas* root = nullptr;
+    bool sizeKnown = false;
+    Vec2 size;
+    bool mapKnown = false;
+    std::optional<Affine> map;
+};
+
+namespace {
+
+RectLayoutBatch::Entry* EntryOf(Memo* memo, const Transform& t) {
+    if (memo == nullptr)
         return nullptr;
-    auto canvas = go->GetComponent<Canvas>();
-    return canvas && canvas->isRootCanvas() ? canvas.get() : nullptr;
+    auto& slot = (*memo)[&t];
+    if (!slot)
+        slot = std::make_unique<RectLayoutBatch::Entry>();
+    return slot.get();
+}
+
+const Canvas* RootCanvasOn(const Transform& t, Memo* memo = nullptr) {
+    RectLayoutBatch::Entry* e = EntryOf(memo, t);
+    if (e != nullptr && e->rootKnown)
+        return e->root;
+    const Canvas* found = nullptr;
+    if (GameObject* go = t.gameObjectOrNull()) {
+        auto canvas = go->GetComponent<Canvas>();
+        found = canvas && canvas->isRootCanvas() ? canvas.get() : nullptr;
+    }
+    if (e != nullptr) {
+        e->rootKnown = true;
+        e->root = found;
+    }
+    return found;
 }
 
 Vec2 ScreenSize() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-Vec2 PivotOf(const Transform& t) {
-    if (RootCanvasOn(t) != nullptr)
+Vec2 PivotOf(const Transform& t, Memo* memo = nullptr) {
+    if (RootCanvasOn(t, memo) != nullptr)
         return {0.5f, 0.5f};
     const auto* rt = dynamic_cast<const RectTransform*>(&t);
     return rt != nullptr ? rt->pivot() : Vec2{};
@@ -57,12 +90,30 @@ Vec2 Mul2(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
 }
 
-Affine LocalToParent(const Transform& t) {
+Vec2 SizeOf(const Transform& t, Memo* memo) {
+    RectLayoutBatch::Entry* e = EntryOf(memo, t);
+    if (e != nullptr && e->sizeKnown)
+        return e->size;
+    Vec2 size;
+    if (const Canvas* canvas = RootCanvasOn(t, memo)) {
+        size = ScreenSize() / canvas->scaleFactor();
+    } else if (const auto* rt = dynamic_cast<const RectTransform*>(&t); rt != nullptr) {
+        const Vec2 parentSize = t.parent() != nullptr ? SizeOf(*t.parent(), memo) : Vec2{};
+        size = Mul2(parentSize, rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
+    }
+    if (e != nullptr) {
+        e->sizeKnown = true;
+        e->size = size;
+    }
+    return size;
+}
+
+Affine LocalToParent(const Transform& t, Memo* memo = nullptr) {
     Vec2 offset = t.localPosition().xy();
     const Transform* parent = t.parent();
     if (const auto* rt = dynamic_cast<const RectTransform*>(&t); rt != nullptr) {
-        Vec2 parentSize = parent != nullptr ? RectLayout::Size(*parent) : Vec2{};
-        Vec2 parentMin = -Mul2(parent != nullptr ? PivotOf(*parent) : Vec2{}, parentSize);
+        Vec2 parentSize = parent != nullptr ? SizeOf(*parent, memo) : Vec2{};
+        Vec2 parentMin = -Mul2(parent != nullptr ? PivotOf(*parent, memo) : Vec2{}, parentSize);
         Vec2 anchorRef =
             parentMin + Mul2(parentSize, Lerp2(rt->anchorMin(), rt->anchorMax(), rt->pivot()));
         offset += anchorRef + rt->anchoredPosition();
@@ -75,37 +126,53 @@ Affine LocalToParent(const Transform& t) {
 }
 
 // The map from the rectangle's space to screen pixels, when it is under a root canvas.
-std::optional<Affine> ToScreen(const Transform& t) {
-    if (const Canvas* canvas = RootCanvasOn(t)) {
+std::optional<Affine> ToScreen(const Transform& t, Memo* memo = nullptr) {
+    RectLayoutBatch::Entry* e = EntryOf(memo, t);
+    if (e != nullptr && e->mapKnown)
+        return e->map;
+    std::optional<Affine> map;
+    if (const Canvas* canvas = RootCanvasOn(t, memo)) {
         const float f = canvas->scaleFactor();
         const Vec2 centre = ScreenSize() * 0.5f;
-        return Affine{f, 0.f, 0.f, f, centre.x, centre.y};
+        map = Affine{f, 0.f, 0.f, f, centre.x, centre.y};
+    } else if (const Transform* parent = t.parent(); parent != nullptr) {
+        if (auto up = ToScreen(*parent, memo))
+            map = up->Then(LocalToParent(t, memo));
     }
-    const Transform* parent = t.parent();
-    if (parent == nullptr)
-        return std::nullopt;
-    auto up = ToScreen(*parent);
-    if (!up)
-        return std::nullopt;
-    return up->Then(LocalToParent(t));
+    if (e != nullptr) {
+        e->mapKnown = true;
+        e->map = map;
+    }
+    return map;
+}
+
+Rect LocalRectOf(const Transform& t, Memo* memo) {
+    const Vec2 size = SizeOf(t, memo);
+    const Vec2 min = -Mul2(PivotOf(t, memo), size);
+    return {min.x, min.y, size.x, size.y};
+}
+
+bool Contains(const Transform& t, Vec2 screen, Memo* memo) {
+    auto m = ToScreen(t, memo);
+    if (!m)
+        return false;
+    auto inverse = m->Inverse();
+    if (!inverse)
+        return false;
+    const Vec2 local = inverse->Apply(screen);
+    const Rect r = LocalRectOf(t, memo);
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() &&
+           local.y <= r.yMax() && r.width > 0.f && r.height > 0.f;
 }
 
 }  // namespace
 
 Vec2 RectLayout::Size(const Transform& t) {
-    if (const Canvas* canvas = RootCanvasOn(t))
-        return ScreenSize() / canvas->scaleFactor();
-    const auto* rt = dynamic_cast<const RectTransform*>(&t);
-    if (rt == nullptr)
-        return {};
-    const Vec2 parentSize = t.parent() != nullptr ? Size(*t.parent()) : Vec2{};
-    return Mul2(parentSize, rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
+    return SizeOf(t, nullptr);
 }
 
 Rect RectLayout::LocalRect(const Transform& t) {
-    const Vec2 size = Size(t);
-    const Vec2 min = -Mul2(PivotOf(t), size);
-    return {min.x, min.y, size.x, size.y};
+    return LocalRectOf(t, nullptr);
 }
 
 Rect RectLayout::RectInParent(const Transform& t) {
@@ -142,13 +209,15 @@ std::optional<Vec2> RectLayout::LocalToScreen(const Transform& t, Vec2 local) {
     return m->Apply(local);
 }
 
+RectLayoutBatch::RectLayoutBatch() = default;
+RectLayoutBatch::~RectLayoutBatch() = default;
+
+bool RectLayoutBatch::ContainsScreenPoint(const Transform& t, Vec2 screen) {
+    return Contains(t, screen, &entries_);
+}
+
 bool RectLayout::ContainsScreenPoint(const Transform& t, Vec2 screen) {
-    auto local = ScreenToLocal(t, screen);
-    if (!local)
-        return false;
-    const Rect r = LocalRect(t);
-    return local->x >= r.xMin() && local->x <= r.xMax() && local->y >= r.yMin() &&
-           local->y <= r.yMax() && r.width > 0.f && r.height > 0.f;
+    return Contains(t, screen, nullptr);
 }
 
 std::optional<Rect> RectLayout::ScreenBounds(const Transform& t) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/RectLayoutBatch.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -137,6 +139,43 @@ TEST_F(RectLayoutTest, NestedRectanglesAndNoCanvas) {
     // Squashed to nothing: no point maps into it.
     Rect(panel).SetLocalScale({0.f, 1.f, 1.f});
     EXPECT_FALSE(RectLayout::ScreenToLocal(child->transform(), {345.f, 765.f}).has_value());
+}
+
+// One batch answers for siblings and cousins that share ancestors (a turned, scaled panel with
+// stretched children): each answer must be the one asked alone, at points inside, on and beyond
+// the edges, and for a rectangle under no canvas.
+TEST_F(RectLayoutTest, BatchAnswersAsEachRectangleAlone) {
+    auto panel = GameObject::CreateUI("panel", &canvas_->transform());
+    Rect(panel).SetSizeDelta({400.f, 300.f});
+    Rect(panel).SetPivot({0.25f, 0.75f});
+    Rect(panel).SetLocalEulerAngles({0.f, 0.f, 30.f});
+    Rect(panel).SetLocalScale({1.5f, 0.5f, 1.f});
+    std::vector<Ref<GameObject>> rects;
+    for (int i = 0; i < 4; ++i) {
+        auto row = GameObject::CreateUI("row", &panel->transform());
+        Rect(row).SetAnchorMin({0.f, 0.25f * static_cast<float>(i)});
+        Rect(row).SetAnchorMax({1.f, 0.25f * static_cast<float>(i + 1)});
+        Rect(row).SetSizeDelta({-20.f, -10.f});
+        auto cell = GameObject::CreateUI("cell", &row->transform());
+        Rect(cell).SetSizeDelta({60.f, 30.f});
+        Rect(cell).SetAnchoredPosition({40.f * static_cast<float>(i), 0.f});
+        rects.push_back(row);
+        rects.push_back(cell);
+    }
+    rects.push_back(GameObject::CreateUI("loose"));
+    RectLayoutBatch batch;
+    int inside = 0;
+    for (float x = 200.f; x <= 900.f; x += 35.f) {
+        for (float y = 600.f; y <= 1300.f; y += 35.f) {
+            for (const auto& r : rects) {
+                const bool alone = RectLayout::ContainsScreenPoint(r->transform(), {x, y});
+                EXPECT_EQ(batch.ContainsScreenPoint(r->transform(), {x, y}), alone)
+                    << r->name() << " at " << x << ", " << y;
+                inside += alone ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(inside, 50);  // the grid does reach into the rectangles
 }
 
 struct TagCase {
