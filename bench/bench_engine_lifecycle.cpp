@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
