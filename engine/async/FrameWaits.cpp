@@ -149,6 +149,8 @@ void RunTaskWaits() {
         Log::Error("The task phase was run from inside itself; the nested run is skipped");
         return;
     }
+    if (queue.waits.empty())
+        return;  // nothing waits: the phase has no work this frame
     queue.running = true;
     const std::uint64_t generation = ShutdownGeneration();
 

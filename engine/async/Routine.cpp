@@ -271,6 +271,8 @@ void StepGlobalRoutines() {
 
 void RunEndOfFrameRoutines() {
     auto& system = System();
+    if (system.endOfFrame.empty())
+        return;  // keeps the list's storage for the frames that use it
     const std::uint64_t generation = ShutdownGeneration();
     // Routines that wait for the end of frame again from here wait for the next frame's.
     std::vector<std::uint64_t> ids;
