@@ -1,11 +1,29 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
+#include "engine/content/Asset.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+
+void SkeletonAnimation::Awake() {
+    if (data_ || skeletonDataAsset_.empty())
+        return;
+    try {
+        auto text = std::dynamic_pointer_cast<TextAsset>(
+            content::AssetDatabase::LoadAddress(skeletonDataAsset_));
+        if (!text) {
+            Log::Error("SkeletonAnimation: '" + skeletonDataAsset_ + "' is not a text entry");
+            return;
+        }
+        SetSkeletonData(SkeletonData::FromJson(text->text(), skeletonDataAsset_));
+    } catch (const std::exception& e) {
+        Log::Error("SkeletonAnimation: skeleton data '" + skeletonDataAsset_ + "': " + e.what());
+    }
+}
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
     data_ = std::move(data);

@@ -52,12 +52,20 @@ class SkeletonAnimation : public Behaviour {
     // After the animations are applied to the bones' local values, before world placement.
     Event<SkeletonAnimation&> updateLocal;
 
+  protected:
+    // Loads the data named by skeletonDataAsset (a text entry of the catalogue) when none was
+    // handed over yet; a name that does not load is logged and leaves the component empty.
+    void Awake() override;
+
+  public:
+
     void Update() override;
     // One step of `delta` scaled seconds, as Update does with the frame's time.
     void Advance(float delta);
 
   private:
     std::shared_ptr<const SkeletonData> data_;
+    std::string skeletonDataAsset_;
     std::string initialSkinName_;
     std::string animationName_;
     bool loop_ = false;
@@ -65,10 +73,11 @@ class SkeletonAnimation : public Behaviour {
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
 
-    // In content: the initial skin and animation, the loop flag and the time scale. The skeleton
-    // data is handed over in code (SetSkeletonData).
+    // In content: the skeleton data's catalogue address, the initial skin and animation, the
+    // loop flag and the time scale. Code may hand the data over instead (SetSkeletonData).
     TB_REFLECT(SkeletonAnimation, "engine", Behaviour) {
-        type.Field("initialSkinName", &SkeletonAnimation::initialSkinName_)
+        type.Field("skeletonDataAsset", &SkeletonAnimation::skeletonDataAsset_)
+            .Field("initialSkinName", &SkeletonAnimation::initialSkinName_)
             .Field("animationName", &SkeletonAnimation::animationName_)
             .Field("loop", &SkeletonAnimation::loop_)
             .Field("timeScale", &SkeletonAnimation::timeScale_);
