@@ -8,11 +8,6 @@
 #include "engine/content/Asset.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/input/Touch.h"
-#include "engine/physics2d/Physics2D.h"
-#include "engine/input/Selectable.h"
-#include "engine/input/DragTranslate.h"
-#include "levelflow/core/VisualAction.h"
-#include "engine/render/Camera.h"
 #include "framework/messaging/Messenger.h"
 #include "game/autoplay/SolutionScript.h"
 #include "game/core/EventKey.h"
@@ -92,9 +87,6 @@ TEST_F(LevelSolutionsTest, DISABLED_EveryLevelIsSolvedByItsScriptAndNotByItsWron
             Messenger::Broadcast(Game::EventKey::PlayLevel, static_cast<std::int32_t>(row->Order()));
         Ref<GameObject> level;
         StepUntil([&] { return bool(level = LevelOnScreen(previous)); }, 300);
-        if (!level) {
-            for (auto& p : GameObject::FindObjectsOfType<Game::LevelPlayer>(true))
-        }
         ASSERT_TRUE(level) << "level " << address << " did not start\n" << log_->Dump();
         Step(kSettleFrames);
         if (!solutions.contains(address)) {
