@@ -790,6 +790,14 @@ JsonValue ParseJson(std::string_view text, std::string_view source) {
 namespace detail {
 
 JsonValue ParseJsonWithLibrary(std::string_view text, std::string_view source) {
+    // A raw NUL byte is valid nowhere in a JSON text (strings must escape it), and the library
+    // takes one as the end of its input: refuse it here, wherever it stands.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        std::size_t line = 0;
+        std::size_t column = 0;
+        LineAndColumn(text, nul, line, column);
+        throw JsonParseError(std::string(source), line, column, nul, "unexpected NUL byte", "");
+    }
     TreeBuilder builder(kMaxJsonNesting);
     bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
                                         nlohmann::json::input_format_t::json, true);

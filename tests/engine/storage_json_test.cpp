@@ -162,7 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"text after the value", "[1] x", 1, 5, "invalid literal", "end of input"},
         BadCase{"ill-formed UTF-8", "\"ab\xFF\"", 1, 4, "ill-formed UTF-8", ""},
         BadCase{"number overflow", "[1e400]", 1, 2, "number overflow", ""},
-        BadCase{"control character in string", "\"a\x01\"", 1, 3, "control character", ""}),
+        BadCase{"control character in string", "\"a\x01\"", 1, 3, "control character", ""},
+        BadCase{"NUL after the document", std::string("123\0", 4), 1, 4, "NUL byte", ""},
+        BadCase{"NUL after blanks", std::string("{\"a\":1}\n \0", 10), 2, 2, "NUL byte", ""},
+        BadCase{"NUL inside an array", std::string("[1,\0 2]", 7), 1, 4, "NUL byte", ""}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
