@@ -1,6 +1,9 @@
 // The built-in loaders of data assets, text assets, sprites and atlases.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/content/AssetDatabase.h"
@@ -11,6 +14,9 @@
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #pragma GCC diagnostic push
@@ -26,6 +32,16 @@ namespace engine::content {
 using nlohmann::json;
 using reflect::FailAt;
 using reflect::JsonPath;
+
+namespace {
+float g_vectorArtScale = 1.f;
+}  // namespace
+
+float VectorArtScale() { return g_vectorArtScale; }
+void SetVectorArtScale(float scale) {
+    if (std::isfinite(scale) && scale >= 0.25f && scale <= 8.f)
+        g_vectorArtScale = scale;
+}
 
 namespace {
 
@@ -74,6 +90,79 @@ std::shared_ptr<const Texture> DecodePng(const std::string& bytes, JsonPath& pat
     tex->rgba.assign(pixels,
                      pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
+    return tex;
+}
+
+// Vector art: an SVG document rasterized at `scale` pixels per document unit. Cairo's pixels are
+// premultiplied ARGB in native order; textures are straight RGBA, so colours are divided back
+// out (edges would darken otherwise).
+std::shared_ptr<const Texture> DecodeSvg(const std::string& bytes, float scale, JsonPath& path,
+                                         const json* where) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
+    if (handle == nullptr) {
+        std::string why = error != nullptr ? error->message : "unreadable";
+        if (error != nullptr)
+            g_error_free(error);
+        FailAt(path, "an SVG image (" + why + ")", where);
+    }
+    gdouble docW = 0;
+    gdouble docH = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &docW, &docH) || docW <= 0 || docH <= 0) {
+        g_object_unref(handle);
+        FailAt(path, "an SVG image with a width and a height", where);
+    }
+    const double w = std::ceil(docW * scale);
+    const double h = std::ceil(docH * scale);
+    if (!(w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide)) {
+        g_object_unref(handle);
+        FailAt(path, fmt::format("an SVG image of at most {0}x{0} pixels", kMaxImageSide), where);
+    }
+    const int iw = static_cast<int>(w);
+    const int ih = static_cast<int>(h);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
+    cairo_t* cr = cairo_create(surface);
+    RsvgRectangle viewport{0, 0, docW * scale, docH * scale};
+    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error) != 0;
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    if (!drawn) {
+        std::string why = error != nullptr ? error->message : "cannot be drawn";
+        if (error != nullptr)
+            g_error_free(error);
+        cairo_surface_destroy(surface);
+        FailAt(path, "an SVG image (" + why + ")", where);
+    }
+    cairo_surface_flush(surface);
+    auto tex = std::make_shared<Texture>();
+    tex->width = iw;
+    tex->height = ih;
+    tex->rgba.resize(static_cast<std::size_t>(iw) * static_cast<std::size_t>(ih) * 4);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < ih; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < iw; ++x) {
+            const std::uint32_t argb = row[x];
+            const unsigned a = (argb >> 24) & 0xFF;
+            unsigned r = (argb >> 16) & 0xFF;
+            unsigned g = (argb >> 8) & 0xFF;
+            unsigned b = argb & 0xFF;
+            if (a != 0 && a != 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            unsigned char* out =
+                &tex->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(iw) + x) * 4];
+            out[0] = static_cast<unsigned char>(r);
+            out[1] = static_cast<unsigned char>(g);
+            out[2] = static_cast<unsigned char>(b);
+            out[3] = static_cast<unsigned char>(a);
+        }
+    }
+    cairo_surface_destroy(surface);
     return tex;
 }
 
@@ -262,6 +351,17 @@ std::shared_ptr<Asset> LoadSpriteAsset(const LoadContext& context) {
             image,
             Rect{0.f, 0.f, static_cast<float>(image->width), static_cast<float>(image->height)},
             Vec2{0.5f, 0.5f}, 100.f);
+        return sprite;
+    }
+    if (EndsWith(context.filePath(), ".svg")) {
+        // Drawn at the screen's pixel scale; the sprite keeps its size in world units.
+        const float scale = VectorArtScale();
+        image = DecodeSvg(context.ReadText(), scale, path, nullptr);
+        auto sprite = std::make_shared<Sprite>();
+        sprite->SetImage(
+            image,
+            Rect{0.f, 0.f, static_cast<float>(image->width), static_cast<float>(image->height)},
+            Vec2{0.5f, 0.5f}, 100.f * scale);
         return sprite;
     }
     json doc = context.ParseJson();

@@ -186,9 +186,21 @@ std::vector<Ref<T>> GameObject::FindObjectsOfType(bool includeInactive) {
     for (GameObject* root : AllRoots()) {
         if (root->destroyed())
             continue;
-        if constexpr (std::is_base_of_v<GameObject, T>) {
-            // not meaningful; game objects are found with Find
+        if constexpr (std::is_same_v<GameObject, T>) {
+            // Every object of the tree, depth first in hierarchy order, as for components.
+            std::vector<GameObject*> stack{root};
+            while (!stack.empty()) {
+                GameObject* object = stack.back();
+                stack.pop_back();
+                if (object->destroyed() || (!includeInactive && !object->activeInHierarchy()))
+                    continue;
+                out.emplace_back(object);
+                const Transform& t = object->transform();
+                for (int i = t.childCount() - 1; i >= 0; --i)
+                    stack.push_back(&t.GetChild(i).gameObject());
+            }
         } else {
+            static_assert(!std::is_base_of_v<GameObject, T>, "game objects are found as GameObject");
             root->CollectInChildren<T>(out, includeInactive);
         }
     }

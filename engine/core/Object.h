@@ -153,7 +153,10 @@ class Ref {
 
 template <typename T>
 struct std::hash<engine::Ref<T>> {
+    // Agrees with ==: a handle that reads as none hashes as null, and handles of one object
+    // through different interfaces hash alike.
     std::size_t operator()(const engine::Ref<T>& r) const noexcept {
-        return std::hash<const void*>()(r.unsafe_raw());
+        T* p = r.get();
+        return std::hash<const void*>()(p == nullptr ? nullptr : engine::detail::AsObject(p));
     }
 };

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/content/ContentLoaders.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -235,6 +236,9 @@ class WindowHost : public Host {
         renderToken_ = engine_.AddPhaseHandler(FramePhase::Render, [this] { Draw(); });
         inputToken_ = engine_.AddPhaseHandler(FramePhase::Input, [this] { DeliverPointers(); });
         Layout();
+        // Vector art loaded from now on is rasterized for the window's pixels.
+        content::SetVectorArtScale(
+            std::clamp(static_cast<float>(viewport_.h) / static_cast<float>(kLogicalHeight), 0.5f, 4.f));
         last_ = SDL_GetPerformanceCounter();
         return true;
     }

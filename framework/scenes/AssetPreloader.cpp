@@ -23,7 +23,7 @@ void AssetPreloader::RequestType(std::type_index type, const std::string& id,
     _requests.push_back(LoadingRequest{id, path, type});
 }
 
-engine::Routine AssetPreloader::_LoadingProcessSynchronous() {
+engine::Routine AssetPreloader::LoadingProcessSynchronous_() {
     return Walk(shared_from_this());
 }
 
@@ -57,7 +57,7 @@ engine::Routine AssetPreloader::Walk(std::shared_ptr<AssetPreloader> self) {
 
 engine::Routine AssetPreloader::StartLoadingProcessParallel() {
     auto self = shared_from_this();
-    auto handle = engine::Timing::RunCoroutine(self->_LoadingProcessSynchronous());
+    auto handle = engine::Timing::RunCoroutine(self->LoadingProcessSynchronous_());
     co_yield engine::Timing::WaitUntilDone(handle);
 }
 

@@ -73,7 +73,7 @@ class AssetPreloader : public std::enable_shared_from_this<AssetPreloader> {
     }
 
     // The loading walk; it keeps the preloader alive while it runs.
-    engine::Routine _LoadingProcessSynchronous();
+    engine::Routine LoadingProcessSynchronous_();
     // Runs the walk on the global scheduler and waits until it has ended.
     engine::Routine StartLoadingProcessParallel();
     void ClearCache();

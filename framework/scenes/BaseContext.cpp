@@ -118,7 +118,7 @@ void BaseContext::OnSceneLoaded(engine::Scene&, engine::LoadSceneMode) {
         OnLoadSceneComplete();
         _isLoading = false;
     } else if (!isInitialized_) {
-        _EnterFirstScene().Forget();
+        EnterFirstScene_().Forget();
     }
 }
 
@@ -149,7 +149,7 @@ engine::Task<> BaseContext::Initialize() {
     co_return;
 }
 
-engine::Task<> BaseContext::_EnterFirstScene() {
+engine::Task<> BaseContext::EnterFirstScene_() {
     engine::Ref<BaseContext> self(this);
     co_await Initialize();
     if (!self)
@@ -247,7 +247,7 @@ void BaseContext::LoadSceneAsync(Type type) {
         return;  // unknown engine scene: logged by the engine
     _isLoading = true;
     changing_ = true;
-    StartCoroutine(_LoadingProgress(type, op));
+    StartCoroutine(LoadingProgress_(type, op));
 }
 
 BaseLoadingScene* BaseContext::StartLoadingScene(
@@ -279,7 +279,7 @@ BaseSceneTransition* BaseContext::CreateSceneTransition(
     return pools->Spawn<BaseSceneTransition>(engine::Ref<engine::GameObject>(&templ->root())).get();
 }
 
-engine::Routine BaseContext::_LoadingProgress(
+engine::Routine BaseContext::LoadingProgress_(
     Type nextSceneType, std::shared_ptr<engine::AsyncOperation> loadingAsync) {
     // 1-2: exit transition; a missing one counts as done at once.
     loadingAsync->SetAllowSceneActivation(false);
@@ -337,7 +337,7 @@ engine::Routine BaseContext::_LoadingProgress(
             co_yield nullptr;
         } while (percentage < 1.f);
     } else {
-        engine::Timing::RunCoroutine(_assetPreloader->_LoadingProcessSynchronous());
+        engine::Timing::RunCoroutine(_assetPreloader->LoadingProcessSynchronous_());
         while (!_assetPreloader->IsDone()) {
             if (loading)
                 loading->LoadingProgress(_assetPreloader->Progress() * 0.5f + 0.5f);

@@ -114,9 +114,9 @@ class BaseContext : public engine::Behaviour, public ISceneLoader {
 
   private:
     void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
-    engine::Task<> _EnterFirstScene();
+    engine::Task<> EnterFirstScene_();
     void LoadSceneAsync(Type type);
-    engine::Routine _LoadingProgress(Type nextSceneType,
+    engine::Routine LoadingProgress_(Type nextSceneType,
                                      std::shared_ptr<engine::AsyncOperation> loadingAsync);
     engine::Routine ResetMessenger();
     BaseLoadingScene* StartLoadingScene(const engine::AssetRef<engine::ObjectTemplate>& templ);

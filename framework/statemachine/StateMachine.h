@@ -287,8 +287,8 @@ class SingletonMachineBehaviour : public MachineBehaviour, public Rook::Util::IS
     }
 
   protected:
-    void Awake() override { Rook::Util::SceneSingleton<T>::_Awake(static_cast<T&>(*this)); }
-    void OnDestroy() override { Rook::Util::SceneSingleton<T>::_Destroy(); }
+    void Awake() override { Rook::Util::SceneSingleton<T>::Awake_(static_cast<T&>(*this)); }
+    void OnDestroy() override { Rook::Util::SceneSingleton<T>::Destroy_(); }
 };
 
 }  // namespace Rook::StateMachine

@@ -47,7 +47,7 @@ class SceneSingleton {
             return s._instance;
         for (const engine::Ref<T>& found : s._myType.find()) {
             if (found && found->isSingletonObject()) {
-                _AwakeSingleton(*found);
+                AwakeSingleton_(*found);
                 s._instance = found;
                 return found;
             }
@@ -73,21 +73,21 @@ class SceneSingleton {
         return {};
     }
 
-    static void _Awake(T& instance) {
+    static void Awake_(T& instance) {
         State& s = state();
         // Saturates instead of wrapping: a count this high cannot be reached by live objects.
-        if (s._GlobalInstanceCount < INT32_MAX)
-            ++s._GlobalInstanceCount;
-        if (s._GlobalInstanceCount < 2) {
+        if (s.GlobalInstanceCount_ < INT32_MAX)
+            ++s.GlobalInstanceCount_;
+        if (s.GlobalInstanceCount_ < 2) {
             s._instance = engine::Ref<T>(&instance);
         } else {
             engine::Log::Info("There is more than one instance of the singleton component " +
                               detail::SingletonTypeName<T>());
         }
-        _AwakeSingleton(instance);
+        AwakeSingleton_(instance);
     }
 
-    static void _AwakeSingleton(T& instance) {
+    static void AwakeSingleton_(T& instance) {
         State& s = state();
         if (s._awakeSingletonCalled)
             return;
@@ -97,12 +97,12 @@ class SceneSingleton {
                                 engine::SendMessageOptions::DontRequireReceiver);
     }
 
-    static void _Destroy() {
+    static void Destroy_() {
         State& s = state();
-        if (s._GlobalInstanceCount <= 0)
+        if (s.GlobalInstanceCount_ <= 0)
             return;
-        --s._GlobalInstanceCount;
-        if (s._GlobalInstanceCount == 0) {
+        --s.GlobalInstanceCount_;
+        if (s.GlobalInstanceCount_ == 0) {
             s._awakeSingletonCalled = false;
             s._instance = nullptr;
         }
@@ -118,7 +118,7 @@ class SceneSingleton {
         state()._myType = SearchType{&FindAll<U>, detail::SingletonTypeName<U>()};
     }
 
-    static std::int32_t GlobalInstanceCount() { return state()._GlobalInstanceCount; }
+    static std::int32_t GlobalInstanceCount() { return state().GlobalInstanceCount_; }
 
   private:
     template <typename U>
@@ -136,7 +136,7 @@ class SceneSingleton {
         engine::Ref<T> _instance;
         SearchType _myType;
         engine::Ref<engine::GameObject> _autoCreateTemplate;
-        std::int32_t _GlobalInstanceCount = 0;
+        std::int32_t GlobalInstanceCount_ = 0;
         bool _awakeSingletonCalled = false;
     };
     static State& state() {
@@ -167,11 +167,11 @@ class SingletonComponent : public engine::Behaviour, public ISingletonComponent 
   protected:
     void Awake() override {
         if (isSingletonObject())
-            SceneSingleton<T>::_Awake(static_cast<T&>(*this));
+            SceneSingleton<T>::Awake_(static_cast<T&>(*this));
     }
     void OnDestroy() override {
         if (isSingletonObject())
-            SceneSingleton<T>::_Destroy();
+            SceneSingleton<T>::Destroy_();
     }
 };
 

@@ -333,7 +333,7 @@ void GameContext::OnAdsInitialized() {
     }));
     keep(interstitial->OnShowSucceeded().Add([this](const Ads::AdPlacement&) { OutGame(); }));
     keep(interstitial->OnClosed().Add([this, weakInterstitial] {
-        StartCoroutine(_AdCooldown());
+        StartCoroutine(AdCooldown_());
         if (auto i = weakInterstitial.lock())
             i->Load();
         ResumeGame();
@@ -484,7 +484,7 @@ void GameContext::OutGame() {
         audioService_->SetMusicVol(0.f);
 }
 
-engine::Routine GameContext::_AdCooldown() {
+engine::Routine GameContext::AdCooldown_() {
     const float seconds = adCooldown;
     gameData_->IsAdCooldowning = true;
     co_yield engine::WaitForSeconds(seconds);

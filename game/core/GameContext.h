@@ -80,7 +80,7 @@ class GameContext : public Rook::SceneManagement::BaseContext {
     void OutGame();
     // The interstitial cool-down: GameData().IsAdCooldowning for AdCooldownSeconds() of scaled
     // time, from the value read when it starts.
-    engine::Routine _AdCooldown();
+    engine::Routine AdCooldown_();
 
     Clock::time_point StartSessionUtc() const { return startSessionUtc_; }
     std::shared_ptr<Tavrin::Games::AssetManagement::IAssetLoader> GlobalAssetLoader() const {

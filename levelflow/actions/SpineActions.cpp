@@ -1,5 +1,7 @@
 #include "levelflow/actions/SpineActions.h"
 
+#include <functional>
+
 #include <fmt/format.h>
 #include <algorithm>
 
@@ -23,15 +25,17 @@ Task<> WaitSpineAnim::OnExecuting(CancellationToken token) {
     if (loop)
         co_return;
     const int trackIndex = track;
+    // The wait is made a named task before it is awaited: g++ 12 mishandles captured
+    // temporaries inside an await expression.
+    std::function<bool()> ended = [skeleton, trackIndex] {
+        if (!skeleton || !skeleton->valid())
+            return true;
+        auto entry = skeleton->animationState().GetCurrent(trackIndex);
+        return entry == nullptr || entry->isComplete();
+    };
+    Task<> waiting = engine::WaitUntil(std::move(ended), token);
     try {
-        co_await engine::WaitUntil(
-            [skeleton, trackIndex] {
-                if (!skeleton || !skeleton->valid())
-                    return true;
-                auto entry = skeleton->animationState().GetCurrent(trackIndex);
-                return entry == nullptr || entry->isComplete();
-            },
-            token);
+        co_await waiting;
     } catch (const engine::OperationCanceledException&) {
     }
 }

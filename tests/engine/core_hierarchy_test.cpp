@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -63,6 +66,43 @@ TEST_F(HierarchyTest, EulerAnglesRoundTrip) {
         float dot = std::abs(q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w);
         EXPECT_NEAR(dot, 1.f, 1e-4f) << e.x << "," << e.y << "," << e.z;
     }
+}
+
+TEST_F(HierarchyTest, FindObjectsOfGameObjectWalksEveryTree) {
+    auto a = GameObject::Create("a");
+    auto a1 = GameObject::Create("a1", &a->transform());
+    auto a2 = GameObject::Create("a2", &a->transform());
+    GameObject::Create("a11", &a1->transform());
+    auto b = GameObject::Create("b");
+    a2->SetActive(false);
+    auto names = [](const std::vector<Ref<GameObject>>& found) {
+        std::vector<std::string> out;
+        for (const auto& g : found)
+            out.push_back(g->name());
+        return out;
+    };
+    EXPECT_EQ(names(GameObject::FindObjectsOfType<GameObject>()),
+              (std::vector<std::string>{"a", "a1", "a11", "b"}));
+    EXPECT_EQ(names(GameObject::FindObjectsOfType<GameObject>(true)),
+              (std::vector<std::string>{"a", "a1", "a11", "a2", "b"}));
+    Object::Destroy(b.get());
+    Step();
+    EXPECT_EQ(names(GameObject::FindObjectsOfType<GameObject>()),
+              (std::vector<std::string>{"a", "a1", "a11"}));
+}
+
+TEST_F(HierarchyTest, EqualHandlesHashAlike) {
+    auto g = GameObject::Create("g");
+    Ref<GameObject> same = g;
+    Ref<Object> asObject = g;
+    const std::hash<Ref<GameObject>> hash;
+    EXPECT_EQ(hash(g), hash(same));
+    EXPECT_EQ(std::hash<Ref<Object>>()(asObject), hash(g));
+    Object::Destroy(g.get());
+    Step();
+    // A destroyed object's handle equals none, so it hashes as none.
+    ASSERT_TRUE(g == Ref<GameObject>());
+    EXPECT_EQ(hash(g), hash(Ref<GameObject>()));
 }
 
 TEST_F(HierarchyTest, ChildrenKeepOrderAndSiblingIndexMoves) {

@@ -267,7 +267,7 @@ TEST_F(PreloaderTest, LoadsOneAfterAnotherCountingFailuresAndEndsDone) {
     preloader->Request<engine::Sprite>("square", "Square");
     ASSERT_EQ(preloader->Requests().size(), 3u);
 
-    engine::Timing::RunCoroutine(preloader->_LoadingProcessSynchronous());
+    engine::Timing::RunCoroutine(preloader->LoadingProcessSynchronous_());
     std::vector<float> seen;
     for (int frame = 0; frame < 40 && !preloader->IsDone(); ++frame) {
         // A queued id answers false until its own load has finished.
@@ -312,7 +312,7 @@ TEST_F(PreloaderTest, ACollisionWithAnAddedAssetKeepsTheEarlierOneAndStillEndsDo
     preloader->Request<engine::Sprite>("pixel", "Pixel");
     auto added = std::make_shared<engine::Sprite>();
     preloader->AddAsset<engine::Sprite>("square", added);
-    engine::Timing::RunCoroutine(preloader->_LoadingProcessSynchronous());
+    engine::Timing::RunCoroutine(preloader->LoadingProcessSynchronous_());
     Step(20);
     EXPECT_TRUE(preloader->IsDone());
     EXPECT_EQ(preloader->GetAsset<engine::Sprite>("square"), added);
