@@ -6,6 +6,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TemplateReader.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -33,6 +34,8 @@ void BuildScene(const std::string& name, Scene& scene) {
                             "text {}",
                             file, reflect::Quote(name), reflect::Quote(read.name)));
         }
+        for (auto& root : read.roots)
+            Lifecycle::CreateTree(*root);
         for (auto& root : read.roots)
             root->AttachTo(&scene);
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -181,6 +182,7 @@ Ref<GameObject> Copy(const GameObject& original, const Placement& placement, Cop
         return {};  // the unattached copy goes away with `copy`
     }
     Ref<GameObject> ref(copy.get());
+    Lifecycle::CreateTree(*copy);
     Place(*copy, original, placement);
     return ref;
 }

@@ -45,14 +45,30 @@ class Component : public Object {
     // Lifecycle hooks. Plain components (Transform, colliders, widgets) may use Awake/OnDestroy.
     virtual void Awake() {}
     virtual void OnDestroy() {}
-    // A component's clean-up hook, run right after OnDestroy.
+    // A component's clean-up hook, run right after OnDestroy. Every component that was created
+    // (see OnCreate) or woke gets it once when destroyed, whether or not its object was ever
+    // active.
     virtual void Dispose() {}
+    // Runs once when the component is created with its fields set: for every component of a
+    // template copy or of a scene being built, whatever its object's activity, once the whole
+    // new tree has its fields and before any of it wakes. A component added in code gets it
+    // right before its first Awake instead (or never, when it never wakes).
+    virtual void OnCreate() {}
+
+    // The own part of a base class in a step, which the engine runs right before the hook of
+    // the same step, so that an override of Awake, OnDestroy or Dispose never has to call its
+    // base: BaseAwake before Awake, BaseOnDestroy before OnDestroy, BaseDispose before Dispose.
+    // Only classes made to be derived from fill these (and mark them final).
+    virtual void BaseAwake() {}
+    virtual void BaseOnDestroy() {}
+    virtual void BaseDispose() {}
 
   private:
     friend class GameObject;
     friend class Lifecycle;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
+    bool created_ = false;
 };
 
 class Behaviour : public Component {
@@ -92,9 +108,17 @@ class Behaviour : public Component {
   protected:
     void DefineInvokable(std::string name, std::function<void()> fn);
 
+    // The own part of a base class in Update and OnDisable, run right before the hook (see
+    // Component::BaseAwake). BaseUpdate runs only for behaviours that call RunBaseUpdate() in
+    // their constructor, so the frame pays nothing for the others.
+    virtual void BaseUpdate() {}
+    virtual void BaseOnDisable() {}
+    void RunBaseUpdate() { runsBaseUpdate_ = true; }
+
   private:
     friend class Lifecycle;
     friend class GameObject;
+    bool runsBaseUpdate_ = false;
     struct Invokable {
         std::string name;
         std::function<void()> fn;

@@ -89,10 +89,34 @@ void Lifecycle::Refresh(GameObject& go) {
     }
 }
 
+void Lifecycle::Create(Component& c) {
+    if (c.created_)
+        return;
+    c.created_ = true;
+    SafeCall([&] { c.OnCreate(); });
+}
+
+void Lifecycle::CreateTree(GameObject& root) {
+    auto comps = root.components_;
+    for (auto& c : comps) {
+        if (!c->destroyed())
+            Create(*c);
+    }
+    auto kids = root.transform_->children_;
+    for (auto& k : kids) {
+        if (!k->destroyed())
+            CreateTree(*k);
+    }
+}
+
 void Lifecycle::AwakeComponent(Component& c) {
     if (c.awoken_)
         return;
+    Create(c);
+    if (c.awoken_ || c.destroyed())
+        return;
     c.awoken_ = true;
+    SafeCall([&] { c.BaseAwake(); });
     SafeCall([&] { c.Awake(); });
 }
 
@@ -117,6 +141,7 @@ void Lifecycle::Disable(Behaviour& b) {
     b.updateSlot_ = -1;
     ++s.holes;
     Compact();
+    SafeCall([&] { b.BaseOnDisable(); });
     SafeCall([&] { b.OnDisable(); });
 }
 
@@ -210,8 +235,11 @@ void Lifecycle::RunStarts() {
 
 void Lifecycle::RunUpdates() {
     ForEachActive([](Behaviour& b) {
-        if (b.started_)
-            SafeCall([&] { b.Update(); });
+        if (!b.started_)
+            return;
+        if (b.runsBaseUpdate_)
+            SafeCall([&] { b.BaseUpdate(); });
+        SafeCall([&] { b.Update(); });
     });
 }
 
@@ -288,10 +316,14 @@ void Lifecycle::RunOnDestroy(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->invokes_.clear();
     }
-    if (!c.awoken_)
-        return;
-    SafeCall([&] { c.OnDestroy(); });
-    SafeCall([&] { c.Dispose(); });
+    if (c.awoken_) {
+        SafeCall([&] { c.BaseOnDestroy(); });
+        SafeCall([&] { c.OnDestroy(); });
+    }
+    if (c.awoken_ || c.created_) {
+        SafeCall([&] { c.BaseDispose(); });
+        SafeCall([&] { c.Dispose(); });
+    }
 }
 
 void Lifecycle::DestroyGameObject(GameObject& go) {

@@ -13,6 +13,10 @@ class Lifecycle {
     // Recomputes activeInHierarchy below (and including) `go` after its parent, attachment or own
     // flag changed, running Awake/OnEnable or OnDisable where it changed.
     static void Refresh(GameObject& go);
+    // Runs the creation hook of every component of the tree under (and including) `root` that
+    // has not had it, parents first: for a template copy or a scene's objects once their fields
+    // are set, before they are attached.
+    static void CreateTree(GameObject& root);
     // A component just added to `go`.
     static void ComponentAdded(GameObject& go, Component& c);
     static void BehaviourEnabledChanged(Behaviour& b);
@@ -42,6 +46,7 @@ class Lifecycle {
     static void Enable(Behaviour& b);
     static void Disable(Behaviour& b);
     static void AwakeComponent(Component& c);
+    static void Create(Component& c);
     static void DestroyGameObject(GameObject& go);
     static void DestroyComponent(Component& c);
     static void RunOnDestroy(Component& c);

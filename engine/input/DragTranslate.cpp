@@ -35,7 +35,7 @@ void DragTranslate::SetSensitivity(float s) {
     sensitivity_ = SaneSensitivity(s);
 }
 
-void DragTranslate::Update() {
+void DragTranslate::BaseUpdate() {
     Ref<Selectable> sel = selectable_ ? selectable_ : GetComponent<Selectable>();
     const Finger* finger = sel && sel->isSelected() ? sel->selectingFinger() : nullptr;
     Transform& t = transform();
@@ -57,7 +57,7 @@ void DragTranslate::Update() {
     remaining_ -= step;
 }
 
-void DragTranslate::OnDisable() {
+void DragTranslate::BaseOnDisable() {
     remaining_ = {};
     dragging_ = false;
 }

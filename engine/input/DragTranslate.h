@@ -7,7 +7,8 @@
 // (damping < 0) or the share 1 - e^(-damping * deltaTime) of it (damping >= 0, a smooth follow in
 // scaled time). When the finger is gone or the selectable deselected, the movement still to make
 // is multiplied once by `inertia` (0: stop at once, 1: glide the whole way). Disabling drops it.
-// Subclasses extend Update and call the base first.
+// The movement runs by construction before the Update and OnDisable of any subclass, which
+// need not call the base.
 //
 // In content the settings are the fields "sensitivity", "damping", "inertia" and "selectable";
 // values set there are sanitised where they are used, as the setters do.
@@ -22,6 +23,8 @@ class Selectable;
 
 class DragTranslate : public Behaviour {
   public:
+    DragTranslate() { RunBaseUpdate(); }
+
     // The camera that converts the finger (none: the main camera).
     Ref<Camera> camera() const { return camera_; }
     void SetCamera(Ref<Camera> camera) { camera_ = std::move(camera); }
@@ -39,8 +42,9 @@ class DragTranslate : public Behaviour {
     // Clamped to 0..1.
     void SetInertia(float i);
 
-    void Update() override;
-    void OnDisable() override;
+  protected:
+    void BaseUpdate() final;
+    void BaseOnDisable() final;
 
   private:
     Ref<Camera> camera_;

@@ -41,7 +41,6 @@ DespawnDelegate& PoolManager::OnDespawnEvent() {
 }
 
 void PoolManager::Awake() {
-    SingletonComponent::Awake();
     templateLookup.clear();
     instanceLookup.clear();
 }

@@ -6,8 +6,9 @@
 //
 // SceneSingleton<T> keeps the static state per T: the instance last found, the class searched
 // for, an optional template copied when none is found, the count of live singleton components of
-// T and whether the one-time "AwakeSingleton" message was sent. A derived class that adds its own
-// Awake or OnDestroy calls the base's first. Main thread only.
+// T and whether the one-time "AwakeSingleton" message was sent. The singleton's registration runs
+// before the derived class's own Awake and OnDestroy, which need not call any base. Main thread
+// only.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -165,11 +166,12 @@ class SingletonComponent : public engine::Behaviour, public ISingletonComponent 
     }
 
   protected:
-    void Awake() override {
+    // The registration runs by construction, before the class's own Awake and OnDestroy.
+    void BaseAwake() final {
         if (isSingletonObject())
             SceneSingleton<T>::Awake_(static_cast<T&>(*this));
     }
-    void OnDestroy() override {
+    void BaseOnDestroy() final {
         if (isSingletonObject())
             SceneSingleton<T>::Destroy_();
     }

@@ -132,7 +132,6 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 }
 
 void AppOpenAdLauncher::Awake() {
-    SingletonComponent::Awake();
     sdk::AppOpenAdService::Instance().Initialize([] { AppOpenAdManager::Instance().LoadAOA(); });
 }
 

@@ -6,7 +6,15 @@
 
 namespace VisualFlow {
 
+void BoxArea::OnCreate() {
+    Build();
+}
+
 void BoxArea::Awake() {
+    Build();
+}
+
+void BoxArea::Build() {
     trans = engine::Ref<engine::Transform>(&transform());
     if (!boxCollider) {
         boxCollider = gameObject().AddComponent<engine::BoxCollider2D>();

@@ -2,8 +2,8 @@
 // BoxArea: the axis-aligned box centred on the world position of the area's transform, `size`
 // wide and high and of zero depth; the transform's scale and rotation do not change it. The
 // containment tests use that box; the collider serves only Intersect and Collider. Without a
-// designer-set collider the area adds a trigger box collider of `size` to its object when it
-// wakes.
+// designer-set collider the area adds a trigger box collider of `size` to its object when it is
+// created (a template copied, whatever the object's activity) or, added in code, when it wakes.
 #include "levelflow/areas/BaseArea.h"
 
 namespace VisualFlow {
@@ -23,9 +23,12 @@ class BoxArea : public BaseArea {
     void Occupy(engine::Vec2 position) override;
 
   protected:
+    // Both build the area (once): at creation, or when first woken for an area added in code.
+    void OnCreate() override;
     void Awake() override;
 
   private:
+    void Build();
     engine::Bounds Box() const;
 
     TB_REFLECT(BoxArea, "VisualFlow", BaseArea) {

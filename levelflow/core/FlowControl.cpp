@@ -54,11 +54,6 @@ std::string DescribeFailure(std::exception_ptr error) {
 
 // Sequence -------------------------------------------------------------------------------------
 
-engine::Task<> Sequence::OnInitializing() {
-    co_await VisualAction::OnInitializing();
-    actions = GetAllChildActions();
-}
-
 engine::Task<> Sequence::OnExecuting(engine::CancellationToken token) {
     try {
         for (const auto& action : actions) {
@@ -71,11 +66,6 @@ engine::Task<> Sequence::OnExecuting(engine::CancellationToken token) {
 }
 
 // Parallel -------------------------------------------------------------------------------------
-
-engine::Task<> Parallel::OnInitializing() {
-    co_await VisualAction::OnInitializing();
-    actions = GetAllChildActions();
-}
 
 engine::Task<> Parallel::OnExecuting(engine::CancellationToken token) {
     if (actions.empty())
@@ -98,11 +88,6 @@ engine::Task<> Parallel::OnExecuting(engine::CancellationToken token) {
 
 // Wait -----------------------------------------------------------------------------------------
 
-engine::Task<> Wait::OnInitializing() {
-    co_await VisualAction::OnInitializing();
-    actions = GetAllChildActions();
-}
-
 engine::Task<> Wait::OnExecuting(engine::CancellationToken token) {
     for (const auto& action : actions) {
         if (action.get() != waitAction.get())
@@ -118,11 +103,6 @@ engine::Task<> Wait::OnExecuting(engine::CancellationToken token) {
 }
 
 // WaitAny --------------------------------------------------------------------------------------
-
-engine::Task<> WaitAny::OnInitializing() {
-    co_await VisualAction::OnInitializing();
-    actions = GetAllChildActions();
-}
 
 engine::Task<> WaitAny::OnExecuting(engine::CancellationToken token) {
     std::vector<engine::Task<>> children;

@@ -21,10 +21,10 @@ std::string DescribeFailure(std::exception_ptr error);
 // sequence ends normally; children after the failing one do not run.
 class Sequence : public VisualAction, public IControlFlow {
   public:
+    Sequence() { CollectChildActions(actions); }
     std::vector<engine::Ref<VisualAction>> actions;
 
   protected:
-    engine::Task<> OnInitializing() override;
     engine::Task<> OnExecuting(engine::CancellationToken token) override;
 
     TB_REFLECT(Sequence, "VisualFlow", VisualAction) {}
@@ -35,10 +35,10 @@ class Sequence : public VisualAction, public IControlFlow {
 // other child failure fails it. Children left running go on by themselves.
 class Parallel : public VisualAction, public IControlFlow {
   public:
+    Parallel() { CollectChildActions(actions); }
     std::vector<engine::Ref<VisualAction>> actions;
 
   protected:
-    engine::Task<> OnInitializing() override;
     engine::Task<> OnExecuting(engine::CancellationToken token) override;
 
     TB_REFLECT(Parallel, "VisualFlow", VisualAction) {}
@@ -48,11 +48,11 @@ class Parallel : public VisualAction, public IControlFlow {
 // cancellation out of that wait is logged ("Wait Exception: ...") and the action ends normally.
 class Wait : public VisualAction, public IControlFlow {
   public:
+    Wait() { CollectChildActions(actions); }
     engine::Ref<VisualAction> waitAction;
     std::vector<engine::Ref<VisualAction>> actions;
 
   protected:
-    engine::Task<> OnInitializing() override;
     engine::Task<> OnExecuting(engine::CancellationToken token) override;
 
     TB_REFLECT(Wait, "VisualFlow", VisualAction) { type.Field("waitAction", &Wait::waitAction); }
@@ -63,10 +63,10 @@ class Wait : public VisualAction, public IControlFlow {
 // and the action ends normally; one that failed fails it. No children: it fails at once.
 class WaitAny : public VisualAction, public IControlFlow {
   public:
+    WaitAny() { CollectChildActions(actions); }
     std::vector<engine::Ref<VisualAction>> actions;
 
   protected:
-    engine::Task<> OnInitializing() override;
     engine::Task<> OnExecuting(engine::CancellationToken token) override;
 
     TB_REFLECT(WaitAny, "VisualFlow", VisualAction) {}

@@ -5,11 +5,25 @@
 
 namespace VisualFlow {
 
-void VisualAction::Awake() {
+void VisualAction::OnCreate() {
+    StartInitializing();
+}
+
+void VisualAction::BaseAwake() {
+    StartInitializing();
+}
+
+void VisualAction::StartInitializing() {
+    if (initializing_)
+        return;
+    initializing_ = true;
+    if (children_ != nullptr)
+        *children_ = GetAllChildActions();
     OnInitializing().Forget();
 }
 
 engine::Task<> VisualAction::Execute(engine::CancellationToken token) {
+    StartInitializing();
     co_await OnEnter(token);
     co_await OnExecuting(token);
     co_await OnExit(token);
@@ -44,9 +58,17 @@ std::vector<engine::Ref<VisualAction>> VisualAction::GetAllChildActions() const 
     return actions;
 }
 
-void VisualAction::Dispose() {
+void VisualAction::RemoveRunTimeListeners() {
     onEnter.RemoveAllListeners();
     onExit.RemoveAllListeners();
+}
+
+void VisualAction::BaseDispose() {
+    RemoveRunTimeListeners();
+}
+
+void VisualAction::Dispose() {
+    RemoveRunTimeListeners();
 }
 
 }  // namespace VisualFlow

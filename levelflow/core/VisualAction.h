@@ -1,18 +1,21 @@
 #pragma once
 // VisualAction: the base of every level-flow action, one step of a level's script.
 //
-// Lifecycle:
-// - When the component wakes (its object is first active: at instantiation for active objects),
-//   the base starts OnInitializing() and does not wait for it; a failure of it is logged.
-//   A derived class that overrides Awake calls the base's first.
+// Lifecycle (the base's part of each step runs by construction; overrides never call it):
+// - The initialising step runs once, started and not waited for (a failure of it is logged):
+//   when the component is created with its fields set (a level template instantiated, a scene
+//   built), whatever its object's activity; for an action added in code, when it first wakes or
+//   is first executed, whichever comes first. A composite that asked for its child actions
+//   (CollectChildActions) has them in its list before its own OnInitializing runs.
 // - Execute(token) awaits OnEnter, OnExecuting and OnExit in turn and catches nothing: when
 //   OnExecuting fails or lets a cancellation out, OnExit is skipped, so Completed stays false and
 //   IsExecuting true. Execute itself never tests the token; each action decides how it notices a
 //   cancellation. An action whose executing step finishes without waiting completes within the
 //   call. Execute may be called again, even while an earlier execution still runs; the flags then
 //   show whichever enter or exit happened last.
-// - When the component is destroyed the engine calls Dispose(), which removes the listeners added
-//   at run time to onEnter and onExit (those bound in the level data stay).
+// - When the component is destroyed (whether or not its object was ever active) the base removes
+//   the listeners added at run time to onEnter and onExit (those bound in the level data stay),
+//   then the engine calls Dispose(). Calling Dispose() on an action does the same.
 //
 // States: idle (neither flag), executing (IsExecuting), completed (Completed).
 //
@@ -43,13 +46,12 @@ class VisualAction : public engine::Behaviour {
     // action on that child, when it has one. Grandchildren are never looked at.
     std::vector<engine::Ref<VisualAction>> GetAllChildActions() const;
 
-    // Removes the run-time listeners of onEnter and onExit. Overrides call it first.
+    // Removes the run-time listeners of onEnter and onExit, then runs the action's own Dispose.
+    // Overrides hold only their own clean-up.
     void Dispose() override;
 
   protected:
-    void Awake() override;
-
-    // Nothing in the base. Overrides first await the base, then prepare.
+    // Nothing in the base. Overrides prepare here (awaiting the base is harmless).
     virtual engine::Task<> OnInitializing();
     // Completed false, then IsExecuting true, then onEnter; completes at once.
     virtual engine::Task<> OnEnter(engine::CancellationToken token);
@@ -58,9 +60,22 @@ class VisualAction : public engine::Behaviour {
     // The action's own work.
     virtual engine::Task<> OnExecuting(engine::CancellationToken token) = 0;
 
+    // For composites, called in the constructor: `into` is filled with GetAllChildActions()
+    // right before each run of the initialising step.
+    void CollectChildActions(std::vector<engine::Ref<VisualAction>>& into) { children_ = &into; }
+
+    void OnCreate() final;
+    void BaseAwake() final;
+    void BaseDispose() final;
+
   private:
+    void StartInitializing();
+    void RemoveRunTimeListeners();
+
     bool completed_ = false;
     bool isExecuting_ = false;
+    bool initializing_ = false;
+    std::vector<engine::Ref<VisualAction>>* children_ = nullptr;
 
     TB_REFLECT(VisualAction, "VisualFlow", engine::Behaviour) {
         type.Field("onEnter", &VisualAction::onEnter).Field("onExit", &VisualAction::onExit);

@@ -17,7 +17,6 @@ namespace VisualFlow {
 // BaseTapHold ----------------------------------------------------------------------------------
 
 engine::Task<> BaseTapHold::OnInitializing() {
-    co_await VisualAction::OnInitializing();
     currentCamera = engine::Camera::main();
     if (!dragFxTrans) {
         if (auto fx = engine::Resources::Load<engine::ObjectTemplate>("Drag_HighlightFx")) {
@@ -27,6 +26,7 @@ engine::Task<> BaseTapHold::OnInitializing() {
             dragFxTrans = engine::Ref<engine::Transform>(&copy->transform());
         }
     }
+    co_return;
 }
 
 engine::Task<> BaseTapHold::OnExecuting(engine::CancellationToken token) {
@@ -94,7 +94,6 @@ void BaseTapHold::SetHighlight(bool on) {
 }
 
 void BaseTapHold::Dispose() {
-    VisualAction::Dispose();
     SetHighlight(false);
     updateHandler_.Reset();
 }

@@ -13,8 +13,8 @@ namespace VisualFlow {
 // TapArea --------------------------------------------------------------------------------------
 
 engine::Task<> TapArea::OnInitializing() {
-    co_await VisualAction::OnInitializing();
     path_ = {target ? target->Center() : engine::Vec3{}};
+    co_return;
 }
 
 engine::Task<> TapArea::OnExecuting(engine::CancellationToken token) {
@@ -36,7 +36,6 @@ void TapArea::OnTap(const engine::Finger& finger) {
 }
 
 void TapArea::Dispose() {
-    VisualAction::Dispose();
     tapHandler_.Reset();
 }
 
@@ -54,7 +53,6 @@ engine::Task<> TapScreen::OnExecuting(engine::CancellationToken token) {
 }
 
 void TapScreen::Dispose() {
-    VisualAction::Dispose();
     tapHandler_.Reset();
 }
 
@@ -85,7 +83,6 @@ void Swipe::OnSwipe(const engine::Finger& finger) {
 }
 
 void Swipe::Dispose() {
-    VisualAction::Dispose();
     swipeHandler_.Reset();
 }
 
@@ -118,7 +115,6 @@ void ShakeDevice::KillRoutine() {
 }
 
 void ShakeDevice::Dispose() {
-    VisualAction::Dispose();
     KillRoutine();
 }
 
