@@ -35,9 +35,9 @@ void BuildScene(const std::string& name, Scene& scene) {
                             file, reflect::Quote(name), reflect::Quote(read.name)));
         }
         for (auto& root : read.roots)
-            Lifecycle::CreateTree(*root);
-        for (auto& root : read.roots)
             root->AttachTo(&scene);
+        for (auto& root : read.roots)
+            Lifecycle::CreateTree(*root);
     } catch (const std::exception& e) {
         Log::Error(e.what());
     }

@@ -182,8 +182,9 @@ Ref<GameObject> Copy(const GameObject& original, const Placement& placement, Cop
         return {};  // the unattached copy goes away with `copy`
     }
     Ref<GameObject> ref(copy.get());
-    Lifecycle::CreateTree(*copy);
     Place(*copy, original, placement);
+    // The part of the copy that did not wake when placed (inactive objects) is created now.
+    Lifecycle::CreateTree(*copy);
     return ref;
 }
 }  // namespace

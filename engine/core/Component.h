@@ -50,9 +50,10 @@ class Component : public Object {
     // active.
     virtual void Dispose() {}
     // Runs once when the component is created with its fields set: for every component of a
-    // template copy or of a scene being built, whatever its object's activity, once the whole
-    // new tree has its fields and before any of it wakes. A component added in code gets it
-    // right before its first Awake instead (or never, when it never wakes).
+    // template copy or of a scene being built, whatever its object's activity. Components that
+    // wake when the new tree is placed get it right before their Awake (so in the wake order);
+    // the rest (inactive objects) get it right after, parents first. A component added in code
+    // gets it right before its first Awake (or never, when it never wakes).
     virtual void OnCreate() {}
 
     // The own part of a base class in a step, which the engine runs right before the hook of

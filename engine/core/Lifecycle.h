@@ -14,8 +14,8 @@ class Lifecycle {
     // flag changed, running Awake/OnEnable or OnDisable where it changed.
     static void Refresh(GameObject& go);
     // Runs the creation hook of every component of the tree under (and including) `root` that
-    // has not had it, parents first: for a template copy or a scene's objects once their fields
-    // are set, before they are attached.
+    // has not had it, parents first: for a template copy or a scene's objects once they are
+    // placed (the components that woke then had it right before their Awake).
     static void CreateTree(GameObject& root);
     // A component just added to `go`.
     static void ComponentAdded(GameObject& go, Component& c);

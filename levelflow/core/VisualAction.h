@@ -4,7 +4,8 @@
 // Lifecycle (the base's part of each step runs by construction; overrides never call it):
 // - The initialising step runs once, started and not waited for (a failure of it is logged):
 //   when the component is created with its fields set (a level template instantiated, a scene
-//   built), whatever its object's activity; for an action added in code, when it first wakes or
+//   built), whatever its object's activity (the engine's creation hook: in the wake order for
+//   active objects, right after them for inactive ones); for an action added in code, when it first wakes or
 //   is first executed, whichever comes first. A composite that asked for its child actions
 //   (CollectChildActions) has them in its list before its own OnInitializing runs.
 // - Execute(token) awaits OnEnter, OnExecuting and OnExit in turn and catches nothing: when
