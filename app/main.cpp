@@ -99,6 +99,18 @@ int TransientsLeft() {
 
 namespace {
 
+// Ends a run: the memory line of a debug run, the error sink removed, and the exit code: 1 when
+// a picture could not be written or the run `failed`.
+int EndRun(const host::Options& opt, host::Host& runner, std::uint64_t errorSink, bool failed) {
+    if (opt.debug) {
+        const auto memory = ReadMemory();
+        std::printf("trickbox: resident memory %ld KiB (peak %ld KiB)\n",
+                    memory.residentKiB.value_or(-1), memory.peakKiB.value_or(-1));
+    }
+    Log::RemoveSink(errorSink);
+    return (runner.pictureErrors() > 0 || failed) ? 1 : 0;
+}
+
 int RunDemo(const host::Options& opt) {
 
     int errors = 0;  // outlives the engine, whose teardown may still log
@@ -190,18 +202,8 @@ int RunDemo(const host::Options& opt) {
         progress.empty() ? 0.f : progress.back(), second && second->Prop() ? "placed" : "missing",
         shown.empty() ? "none" : shown, errors);
     std::puts(line.c_str());
-    if (opt.debug) {
-        const auto memory = ReadMemory();
-        std::printf("trickbox: resident memory %ld KiB (peak %ld KiB)\n",
-                    memory.residentKiB.value_or(-1), memory.peakKiB.value_or(-1));
-    }
-    Log::RemoveSink(errorSink);
-    if (runner->pictureErrors() > 0)
-        return 1;
     // A default run must show the whole change, cleanly.
-    if (!fixed && (!finished || errors > 0))
-        return 1;
-    return 0;
+    return EndRun(opt, *runner, errorSink, !fixed && (!finished || errors > 0));
 }
 
 // The frame limit of a default game run: the release splash takes 8 s (480 frames at 60 per
@@ -324,18 +326,8 @@ int RunGame(const host::Options& opt) {
     std::puts(line.c_str());
     if (errors > 0)
         std::fprintf(stderr, "trickbox: first error: %s\n", firstError.c_str());
-    if (opt.debug) {
-        const auto memory = ReadMemory();
-        std::printf("trickbox: resident memory %ld KiB (peak %ld KiB)\n",
-                    memory.residentKiB.value_or(-1), memory.peakKiB.value_or(-1));
-    }
-    Log::RemoveSink(errorSink);
-    if (runner->pictureErrors() > 0)
-        return 1;
     // A default run must reach the game scene, cleanly.
-    if (!fixed && (!gameSceneAt || errors > 0))
-        return 1;
-    return 0;
+    return EndRun(opt, *runner, errorSink, !fixed && (!gameSceneAt || errors > 0));
 }
 
 }  // namespace
