@@ -24,9 +24,11 @@ namespace {
 }
 
 std::string Name(const json& g, const char* key, std::string_view source, std::size_t i) {
-    if (!g[key].is_string() || g[key].get<std::string>().empty())
+    // A missing key is checked first: reading one from a constant object is not allowed.
+    const auto found = g.find(key);
+    if (found == g.end() || !found->is_string() || found->get<std::string>().empty())
         Fail(source, i, std::string("\"") + key + "\" must name an object");
-    return g[key].get<std::string>();
+    return found->get<std::string>();
 }
 
 }  // namespace

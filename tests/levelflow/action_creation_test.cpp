@@ -3,6 +3,8 @@
 // override forgets its base.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -151,8 +153,9 @@ TEST_F(ActionCreationTest, ADestroyedMechanicLeavesNoHandlerInTheTouchLibrary) {
         EXPECT_EQ(Touch::fingerTap().Count(), taps + 1);
         EXPECT_EQ(Touch::fingerSwipe().Count(), swipes + 1);
         EXPECT_EQ(Touch::fingerUpdate().Count(), updates + 1);
-        // The running steps keep the components' memory while they last.
-        ShakeDevice* copiedShake = copy->GetComponent<ShakeDevice>().get();
+        // Held strongly, so its handle can be read once the component is destroyed.
+        std::shared_ptr<ShakeDevice> copiedShake = copy->GetComponent<ShakeDevice>().lock();
+        ASSERT_NE(copiedShake, nullptr);
         EXPECT_TRUE(copiedShake->shakeRoutineHandle.IsValid());
         if (c.cancel) {
             cts.Cancel();
