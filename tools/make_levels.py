@@ -220,33 +220,33 @@ def make_levels():
     T["L1"] = ("Tap the biggest star.", "The biggest one is on the right.", "Bright idea!")
     S["L1"] = {"solution": [{"tap": "Big"}], "wrong": [{"tap": "Small1"}]}
 
-    # 2. Tap anywhere.
-    L["L2"] = level("L2", "Night", [
-        sprite("Cat", (0, -0.5, 0), "Cat", children=[
-            sprite("EarL", (-0.7, 0.8, 0.01), "CatEar"), sprite("EarR", (0.7, 0.8, 0.01), "CatEar"),
-            sprite("EyeL", (-0.45, 0.2, -0.01), "Eye", order=1), sprite("EyeR", (0.45, 0.2, -0.01), "Eye", order=1)]),
-    ], [step("WakeTheCat", "VisualFlow.TapScreen")])
-    T["L2"] = ("The cat is asleep. Wake it up!", "Tap anywhere on the screen.", "Good morning, kitty!")
-    S["L2"] = {"solution": [{"tap": "Level"}], "wrong": [{"swipe": "Cat", "direction": "Left"}]}
-
-    # 3. Hold.
-    L["L3"] = level("L3", "Meadow", [
+    # 2. Hold.
+    L["L2"] = level("L2", "Meadow", [
         sprite("Balloon", (0, 1.2, 0), "Balloon", scale=(0.6, 0.6, 1),
                extra=[{"type": "engine.SkeletonAnimation", "fields": {"skeletonDataAsset": "Skeleton_Balloon"}}]),
         sprite("Pump", (0, -2, 0), "Pump", extra=[{"type": "VisualFlow.BoxArea", "fields": {"size": [1, 1.8]}}]),
     ], [step("HoldThePump", "VisualFlow.HoldToPlaySpineAnimation",
              {"targetArea": "Level/Pump", "skeletonAnimation": ref("Level/Balloon", "engine.SkeletonAnimation"),
               "animation": "inflate", "track": 0, "completeAnimDuration": 1.0})])
-    T["L3"] = ("Blow up the balloon.", "Hold the pump down for a while.", "Pop-ular choice!")
-    S["L3"] = {"solution": [{"hold": "Pump", "seconds": 1.5}], "wrong": [{"tap": "Pump"}]}
+    T["L2"] = ("Blow up the balloon.", "Hold the pump down for a while.", "Pop-ular choice!")
+    S["L2"] = {"solution": [{"hold": "Pump", "seconds": 1.5}], "wrong": [{"tap": "Pump"}]}
 
-    # 4. Swipe.
-    L["L4"] = level("L4", "Sky", [
+    # 3. Swipe.
+    L["L3"] = level("L3", "Sky", [
         sprite("Rocket", (0, -1.8, 0), "Rocket", extra=[{"type": "VisualFlow.BoxArea", "fields": {"size": [1.4, 2]}}]),
     ], [step("LaunchTheRocket", "VisualFlow.Swipe", {"startingArea": "Level/Rocket", "direction": "Up"})])
-    T["L4"] = ("Send the rocket to the moon.", "Swipe up from the rocket.", "To the moon and back!")
-    S["L4"] = {"solution": [{"swipe": "Rocket", "direction": "Up"}],
+    T["L3"] = ("Send the rocket to the moon.", "Swipe up from the rocket.", "To the moon and back!")
+    S["L3"] = {"solution": [{"swipe": "Rocket", "direction": "Up"}],
                "wrong": [{"swipe": "Rocket", "direction": "Down"}]}
+
+    # 4. Tap anywhere: every tap counts, the gameplay screen's buttons too.
+    L["L4"] = level("L4", "Night", [
+        sprite("Cat", (0, -0.5, 0), "Cat", children=[
+            sprite("EarL", (-0.7, 0.8, 0.01), "CatEar"), sprite("EarR", (0.7, 0.8, 0.01), "CatEar"),
+            sprite("EyeL", (-0.45, 0.2, -0.01), "Eye", order=1), sprite("EyeR", (0.45, 0.2, -0.01), "Eye", order=1)]),
+    ], [step("WakeTheCat", "VisualFlow.TapScreen")])
+    T["L4"] = ("The cat is asleep. Wake it up!", "Tap anywhere on the screen.", "Good morning, kitty!")
+    S["L4"] = {"solution": [{"tap": "Level"}], "wrong": [{"swipe": "Cat", "direction": "Left"}]}
 
     # 5. Shake.
     L["L5"] = level("L5", "Meadow", [
@@ -312,7 +312,7 @@ def make_levels():
 
     # 10. Scan.
     L["L10"] = level("L10", "Night", [
-        sprite("Hidden", (1.5, 1.6, 0.1), "Key", extra=[{"type": "VisualFlow.BoxArea", "fields": {"size": [1, 1]}}]),
+        sprite("Hidden", (1.5, 1.6, 0), "Key", extra=[{"type": "VisualFlow.BoxArea", "fields": {"size": [1, 1]}}]),
         area("Corner", (-1.5, 1.6, 0), (1, 1)),
     ], [step("ScanForTheKey", "VisualFlow.Scan",
              {"target": "Level/Hidden", "scannerTemplate": "Scan_Scanner", "scannerStartingPosition": [0, 0, 0]},
@@ -426,7 +426,7 @@ def main():
     cat_path = os.path.join(CONTENT, "catalog.json")
     cat = json.load(open(cat_path))
     entries = [e for e in cat["assets"] if e.get("address") not in levels and
-               not e.get("file", "").startswith("levels/odd_one")]
+               not e.get("file", "").startswith("levels/game/")]
     entries = [e for e in entries if e.get("address") not in ("LevelArt", "LevelSolutions", "Skeleton_Balloon",
                                                               "Skeleton_Lever")]
     new = [{"address": a, "type": "template", "file": "levels/game/level_%02d.json" % int(a[1:])} for a in levels]

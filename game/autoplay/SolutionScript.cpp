@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
 #include "levelflow/mechanics/Choice.h"
+#include "levelflow/mechanics/Draw.h"
 
 namespace Game {
 
@@ -123,7 +124,7 @@ bool SolutionPlayer::Advance() {
     return true;
 }
 
-engine::Vec2 SolutionPlayer::ScreenPoint(const std::string& name) const {
+engine::Vec2 SolutionPlayer::ScreenPoint(const std::string& name, engine::Vec2 worldOffset) const {
     if (!level_)
         throw std::runtime_error("solution script: the level is gone");
     engine::Transform* t = name == level_->name() ? &level_->transform() : level_->transform().Find(name);
@@ -138,7 +139,9 @@ engine::Vec2 SolutionPlayer::ScreenPoint(const std::string& name) const {
     auto camera = engine::Camera::main();
     if (!camera)
         throw std::runtime_error("solution script: no main camera");
-    const engine::Vec3 p = camera->WorldToScreenPoint(t->position());
+    const engine::Vec3 world = t->position();
+    const engine::Vec3 p =
+        camera->WorldToScreenPoint({world.x - worldOffset.x, world.y - worldOffset.y, world.z});
     return {p.x, p.y};
 }
 
@@ -209,8 +212,10 @@ void SolutionPlayer::Expand(const Gesture& g) {
         Idle(20);
     } else if (g.kind == "draw" || g.kind == "rub") {
         std::vector<engine::Vec2> points;
+        // A drawing pen is drawn above the finger; rubbing works under it.
+        const engine::Vec2 offset = g.kind == "draw" ? VisualFlow::Draw::PenOffset : engine::Vec2{};
         for (const auto& name : g.points)
-            points.push_back(ScreenPoint(name));
+            points.push_back(ScreenPoint(name, offset));
         Stroke(points, 10);
         Idle(20);
     } else if (g.kind == "scratch") {

@@ -7,7 +7,8 @@
 //   {"hold": "Pump", "seconds": 1.5}         held on the object
 //   {"swipe": "Rocket", "direction": "Up"}   a quick stroke from the object (Up/Down/Left/Right)
 //   {"drag": "Key", "onto": "Lock"}          down on one object, carried to the other, lifted
-//   {"draw": ["A", "B", "C"]}                one stroke through the objects
+//   {"draw": ["A", "B", "C"]}                one stroke through the objects (the finger held
+//                                            below them, so that the pen above it passes them)
 //   {"rub": ["A", "B"]}                      the same stroke, for rubbing a mask away
 //   {"scratch": "Cover", "size": [w, h]}     a zigzag over the rectangle round the object
 //   {"shake": true}                          the device shaken
@@ -47,6 +48,8 @@ class SolutionPlayer {
     // Injects this frame's input; false once every gesture has been played.
     bool Advance();
     bool Done() const { return next_ >= gestures_.size() && frames_.empty(); }
+    // True while the frames of a started gesture remain to be injected.
+    bool GestureUnderWay() const { return !frames_.empty(); }
 
   private:
     struct Sample {
@@ -57,7 +60,8 @@ class SolutionPlayer {
         engine::Vec3 acceleration{};
     };
     void Expand(const Gesture& gesture);
-    engine::Vec2 ScreenPoint(const std::string& name) const;
+    // The object's screen position; `worldOffset` is taken off its world position first.
+    engine::Vec2 ScreenPoint(const std::string& name, engine::Vec2 worldOffset = {}) const;
     engine::Vec2 AnswerPoint(int index) const;
     void Stroke(const std::vector<engine::Vec2>& points, int framesPerLeg);
     void Idle(int frames);

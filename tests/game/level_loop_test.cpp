@@ -22,6 +22,7 @@
 #include "game/screens/GameplayScreens.h"
 #include "game/screens/MapPresenter.h"
 #include "game/screens/WinScreen.h"
+#include "tests/game/solution_fixture.h"
 #include "tests/game/startup_fixture.h"
 
 using namespace engine;
@@ -49,6 +50,8 @@ class LevelLoopTest : public game_test::GameStartupTest {
     std::shared_ptr<T> Presenter() {
         return Scene().ScenePresenter()->GetViewPresenter<T>("default");
     }
+    // The map's worlds, as many as the game sheet's world rows that hold levels.
+    int Worlds() { return Context().MapRepository()->MapNumber(); }
     int Brains() {
         return Context().CurrencyRepository()->GetCurrency(Game::CurrencyType::Brain).TotalAmount();
     }
@@ -71,14 +74,19 @@ class LevelLoopTest : public game_test::GameStartupTest {
                           << (hit ? hit->gameObject().name() : std::string("nothing"));
         TouchAt(box->center());
     }
-    // Solves the odd-one-out level now playing: a tap on its odd ball.
+    // Solves the level now playing by its solution script.
     void SolveLevel() {
         auto root = Scene().LevelRoot();
         ASSERT_TRUE(root) << "no level playing";
-        Transform* odd = root->transform().Find("Areas/Odd");
-        ASSERT_NE(odd, nullptr);
-        const Vec3 p = Camera::main()->WorldToScreenPoint(odd->position());
-        TouchAt({p.x, p.y});
+        const std::string address = Scene().CurrentLevel()->TemplateAddress();
+        if (solutions_.is_null())
+            solutions_ = game_test::LevelSolutions();
+        ASSERT_TRUE(solutions_.contains(address)) << address << " has no solution script";
+        game_test::CompletionCounter completions;
+        const int frames = game_test::PlaySolution(
+            root, solutions_[address]["solution"], address, [this] { Step(); },
+            [&] { return completions.count() > 0; }, 900);
+        ASSERT_GT(frames, 0) << address << " was not solved\n" << log_->Dump();
     }
     template <typename T>
     Ref<T> Dialog() {
@@ -142,6 +150,7 @@ class LevelLoopTest : public game_test::GameStartupTest {
 
     std::shared_ptr<sdk::RecordingAnalytics> analytics_;
     std::size_t interstitials_ = 0;
+    nlohmann::json solutions_;
 };
 
 TEST_F(LevelLoopTest, PlaysTheWholeLoopByTouches) {
@@ -162,7 +171,7 @@ TEST_F(LevelLoopTest, PlaysTheWholeLoopByTouches) {
     EXPECT_EQ(Context().GameData()->LastCompletedLevelOrder(), 1);
     EXPECT_EQ(Context().GameData()->CurrentLevelOrder(), 2);
     EXPECT_TRUE(SaveItemExists("Save0"));
-    EXPECT_EQ(win->View()->winText->text(), "Well done!");
+    EXPECT_EQ(win->View()->winText->text(), "Bright idea!");
     EXPECT_EQ(mediation_->log().Count("ShowInterstitial"), 0u);
 
     // Claim: the bar stops, the video pays multiplier x 75.
@@ -211,7 +220,7 @@ TEST_F(LevelLoopTest, PlaysTheWholeLoopByTouches) {
     EXPECT_TRUE(map->IsArrowMoving());
     EXPECT_NE(arrow->position(), start) << "the arrow is on its way";
     EXPECT_FALSE(Dialog<Rook::UI::YesNoDialog>()) << "no dialog while it travels";
-    map->View()->GetLevelView(0, 5, 2)->Click();  // a tap while it travels is ignored
+    map->View()->GetLevelView(0, 5, Worlds())->Click();  // a tap while it travels is ignored
     ASSERT_TRUE(WaitFor([&] { return static_cast<bool>(Dialog<Rook::UI::YesNoDialog>()); }));
     EXPECT_EQ(map->View()->ArrowLevelOrder(), 3);
     dialog = Dialog<Rook::UI::YesNoDialog>();
@@ -331,22 +340,22 @@ TEST_F(LevelLoopTest, AbandonedLoadsRefusedRatingsAndMapTapsEndSoundly) {
     auto view = map->View();
     // Level 2 locked, a spare slot past the catalogue's 17 levels: no dialog.
     for (auto [world, order] : {std::pair{0, 2}, std::pair{1, 18}}) {
-        auto slot = view->GetLevelView(world, order, 2);
+        auto slot = view->GetLevelView(world, order, Worlds());
         ASSERT_TRUE(slot) << order;
         slot->Click();
         Step();
         EXPECT_FALSE(Dialog<Rook::UI::YesNoDialog>()) << order;
     }
     Context().LevelRepository()->GetByOrder(2)->SetState(LevelState::Skip);
-    view->GetLevelView(0, 2, 2)->SetState(LevelState::Skip);
-    view->GetLevelView(0, 2, 2)->Click();
+    view->GetLevelView(0, 2, Worlds())->SetState(LevelState::Skip);
+    view->GetLevelView(0, 2, Worlds())->Click();
     dialog = Dialog<Rook::UI::YesNoDialog>();
     ASSERT_TRUE(dialog) << "a skipped level is offered";
     EXPECT_EQ(dialog->contentText->text(), "LEVEL 2");
     Step(30);
     TapButton(dialog->noButton);
     Step(30);
-    view->GetLevelView(0, 1, 2)->Click();
+    view->GetLevelView(0, 1, Worlds())->Click();
     dialog = Dialog<Rook::UI::YesNoDialog>();
     ASSERT_TRUE(dialog);
     Step(30);
