@@ -426,7 +426,7 @@ def main():
     cat_path = os.path.join(CONTENT, "catalog.json")
     cat = json.load(open(cat_path))
     entries = [e for e in cat["assets"] if e.get("address") not in levels and
-               not e.get("file", "").startswith("levels/game/")]
+               not e.get("file", "").startswith(("levels/game/", "levels/odd_one"))]
     entries = [e for e in entries if e.get("address") not in ("LevelArt", "LevelSolutions", "Skeleton_Balloon",
                                                               "Skeleton_Lever")]
     new = [{"address": a, "type": "template", "file": "levels/game/level_%02d.json" % int(a[1:])} for a in levels]
