@@ -33,6 +33,7 @@
 #include "engine/host/Host.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/sdk/DesktopServices.h"
+#include "game/autoplay/ScreenTour.h"
 #include "game/boot/BootScene.h"
 #include "game/core/GameContext.h"
 #include "game/scene/GameScene.h"
@@ -209,11 +210,16 @@ int RunDemo(const host::Options& opt) {
 // The frame limit of a default game run: the release splash takes 8 s (480 frames at 60 per
 // second); the change to the game scene follows.
 constexpr int kGameFrameLimit = 1800;
+// A headless tour's frame limit, and the frames it holds at its stop before the run ends.
+constexpr int kTourFrameLimit = 6000;
+constexpr int kTourHoldFrames = 30;
 
-// An error line that the game writes on purpose at error level: the remote values after a
-// successful fetch.
+// Error lines that the game writes on purpose at error level: the remote values after a
+// successful fetch, and a level script's sequence reporting the cancellation that ends a solved
+// level (the win screen cancels the level's timeline).
 bool ExpectedErrorLine(const std::string& message) {
-    return message.rfind("[RemoteConfig] ", 0) == 0;
+    return message.rfind("[RemoteConfig] ", 0) == 0 ||
+           message == "OperationCanceledException: The operation was canceled.";
 }
 
 int RunGame(const host::Options& opt) {
@@ -267,11 +273,21 @@ int RunGame(const host::Options& opt) {
     const bool fixed = opt.frames > 0;
     const bool open = runner->windowed() && !fixed;
     const int limit = fixed ? opt.frames : open ? std::numeric_limits<int>::max() : kGameFrameLimit;
+    // --goto: the tour presses its way to its stop; the run then holds there for a moment (or
+    // for the frames asked for) and ends, in a window as well.
+    std::unique_ptr<Game::ScreenTour> tour;
+    if (!opt.tourStop.empty())
+        tour = std::make_unique<Game::ScreenTour>(
+            opt.tourStop, [&runner](Vec2 at, bool down) { runner->PushPointer(at, down); }, opt.dt);
+    int heldAtStop = 0;
     int stepped = 0;
     std::optional<std::int64_t> initializedAt;
     std::optional<std::int64_t> gameSceneAt;
     std::vector<float> splash;  // the splash bar's value on each frame it showed one
-    while (stepped < limit) {
+    const int tourLimit = fixed ? limit : open ? std::numeric_limits<int>::max() : kTourFrameLimit;
+    while (stepped < (tour ? tourLimit : limit)) {
+        if (tour)
+            tour->BeforeFrame();
         if (!runner->Frame(engine))
             break;
         ++stepped;
@@ -298,8 +314,14 @@ int RunGame(const host::Options& opt) {
             if (scene && scene->IsEnter())
                 gameSceneAt = Time::frameCount();
         }
-        if (!fixed && !open && gameSceneAt && TransientsLeft() == 0)
+        if (tour) {
+            if (tour->Failed())
+                break;
+            if (tour->Reached() && !fixed && ++heldAtStop >= kTourHoldFrames)
+                break;
+        } else if (!fixed && !open && gameSceneAt && TransientsLeft() == 0) {
             break;
+        }
     }
     runner->Finish(engine);
 
@@ -326,6 +348,13 @@ int RunGame(const host::Options& opt) {
     std::puts(line.c_str());
     if (errors > 0)
         std::fprintf(stderr, "trickbox: first error: %s\n", firstError.c_str());
+    if (tour) {
+        std::printf("trickbox: tour to %s %s (%s)%s%s\n", opt.tourStop.c_str(),
+                    tour->Reached() ? "reached" : "not reached",
+                    tour->Trail().empty() ? "no stop passed" : tour->Trail().c_str(),
+                    tour->Failed() ? ": " : "", tour->Error().c_str());
+        return EndRun(opt, *runner, errorSink, !tour->Reached() || errors > 0);
+    }
     // A default run must reach the game scene, cleanly.
     return EndRun(opt, *runner, errorSink, !fixed && (!gameSceneAt || errors > 0));
 }

@@ -1,6 +1,8 @@
 #include "engine/host/CommandLine.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -17,6 +19,12 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& ScreenTourStops() {
+    static const std::vector<std::string> stops{"gameplay", "settings", "win",  "play",
+                                                "map",      "level2",   "back"};
+    return stops;
+}
 
 std::string HelpText() {
     return "Usage: trickbox [options]\n"
@@ -38,7 +46,10 @@ std::string HelpText() {
            "  --screenshot PATH write a PNG picture of one frame (see --screenshot-at)\n"
            "  --screenshot-at F the 0-based frame of --screenshot (default: the last one)\n"
            "  --screenshot-every N DIR\n"
-           "                    write frames 0, N, 2N, ... as DIR/frame_000000.png ...\n";
+           "                    write frames 0, N, 2N, ... as DIR/frame_000000.png ...\n"
+           "  --goto STOP       play by pointer presses to a screen and stay there: gameplay,\n"
+           "                    settings, win (level 1 solved), play (the map's play dialog),\n"
+           "                    map, level2, back (on the map again, level 2 solved)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -119,6 +130,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--screenshot-every needs a directory after the number");
             r.options.screenshotEvery = n;
             r.options.screenshotDir = dir;
+        } else if (a == "--goto") {
+            if (!value(v) || v.empty())
+                return fail("--goto needs a stop");
+            const auto& stops = ScreenTourStops();
+            if (std::find(stops.begin(), stops.end(), v) == stops.end())
+                return fail(fmt::format("--goto: '{}' is none of {}", v, fmt::join(stops, ", ")));
+            r.options.tourStop = v;
         } else if (a == "--seed") {
             unsigned long long s = 0;
             if (!value(v))
@@ -132,6 +150,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (r.options.headless && r.options.window)
         return fail("--headless and --window cannot go together");
+    if (!r.options.tourStop.empty() && (r.options.demo || !r.options.level.empty()))
+        return fail("--goto plays the game: not with --demo or --level");
     if (r.options.screenshotAt >= 0 && r.options.screenshot.empty())
         return fail("--screenshot-at needs --screenshot PATH");
     return r;

@@ -23,7 +23,13 @@ struct Options {
     int screenshotAt = -1;           // 0-based frame; -1 with a path: the last frame stepped
     int screenshotEvery = 0;         // --screenshot-every N DIR: frames 0, N, 2N, ...
     std::string screenshotDir;
+    // --goto STOP: the game played by pointer presses (buttons, level 1's solution) to one of
+    // ScreenTourStops(), then held there; empty: no tour.
+    std::string tourStop;
 };
+
+// The stops of --goto, in the order the tour passes them.
+const std::vector<std::string>& ScreenTourStops();
 
 struct ParseResult {
     Options options;

@@ -155,6 +155,7 @@ class HeadlessHost : public Host {
             Draw({plan_.path()});
     }
     bool windowed() const override { return false; }
+    void PushPointer(Vec2 screen, bool down) override { Touch::Inject(0, screen, down); }
 
   private:
     void Draw(const std::vector<std::string>& files) {
@@ -260,6 +261,39 @@ class WindowHost : public Host {
     }
 
     bool windowed() const override { return true; }
+
+    void PushPointer(Vec2 screen, bool down) override {
+        // Screen pixels (origin bottom-left) back to window points.
+        const float x = (screen.x + static_cast<float>(viewport_.x)) / pixelScale_;
+        const float y =
+            (static_cast<float>(viewport_.h) - screen.y + static_cast<float>(viewport_.y)) / pixelScale_;
+        SDL_Event e{};
+        if (down && !pushedDown_) {
+            e.type = SDL_MOUSEBUTTONDOWN;
+        } else if (down) {
+            e.type = SDL_MOUSEMOTION;
+        } else if (pushedDown_) {
+            e.type = SDL_MOUSEBUTTONUP;
+        } else {
+            return;
+        }
+        if (e.type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(window_);
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = static_cast<Sint32>(std::lround(x));
+            e.motion.y = static_cast<Sint32>(std::lround(y));
+        } else {
+            e.button.windowID = SDL_GetWindowID(window_);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(std::lround(x));
+            e.button.y = static_cast<Sint32>(std::lround(y));
+        }
+        pushedDown_ = down;
+        if (SDL_PushEvent(&e) < 0)
+            Log::Error(std::string("Cannot queue a mouse event: ") + SDL_GetError());
+    }
 
     bool Frame(Engine& engine) override {
         if (closed_)
@@ -517,6 +551,7 @@ class WindowHost : public Host {
     Uint64 last_ = 0;
     bool closed_ = false;
     bool mouseDown_ = false;
+    bool pushedDown_ = false;
     bool lastFrameDrawn_ = false;
     int shakeFrames_ = 0;
     std::deque<Sample> samples_;

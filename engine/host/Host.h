@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/host/CommandLine.h"
 
 namespace engine {
@@ -35,6 +36,11 @@ class Host {
     // After the last frame: writes the --screenshot picture when it was asked for the end.
     virtual void Finish(Engine& engine) = 0;
     virtual bool windowed() const = 0;
+    // Finger 0 as a person would move it, for scripted play: headless straight into the touch
+    // library, in the window as mouse events through the window's own event queue (so they take
+    // the mouse's whole way). `screen` is in the game's screen pixels, origin bottom-left; call
+    // it at most once a frame, before Frame.
+    virtual void PushPointer(Vec2 screen, bool down) = 0;
     // Pictures asked for that could not be written.
     int pictureErrors() const { return pictureErrors_; }
     int picturesWritten() const { return picturesWritten_; }

@@ -117,7 +117,9 @@ bool SolutionPlayer::Advance() {
         return false;
     const Sample sample = frames_.front();
     frames_.pop_front();
-    if (sample.touch)
+    if (sample.touch && sink_)
+        sink_(sample.position, sample.down);
+    else if (sample.touch)
         engine::Touch::Inject(0, sample.position, sample.down);
     if (sample.setAcceleration)
         engine::Input::SetAcceleration(sample.acceleration);

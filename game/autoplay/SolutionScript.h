@@ -16,6 +16,7 @@
 //   {"wait": 0.5}                            nothing for a while
 // Positions are read when a gesture starts, so it follows objects that moved.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class SolutionPlayer {
     bool Done() const { return next_ >= gestures_.size() && frames_.empty(); }
     // True while the frames of a started gesture remain to be injected.
     bool GestureUnderWay() const { return !frames_.empty(); }
+    // Where the finger's samples go; none (the default): straight into the touch library.
+    void SetPointerSink(std::function<void(engine::Vec2, bool)> sink) { sink_ = std::move(sink); }
 
   private:
     struct Sample {
@@ -71,6 +74,7 @@ class SolutionPlayer {
     float frameSeconds_;
     std::size_t next_ = 0;
     std::deque<Sample> frames_;
+    std::function<void(engine::Vec2, bool)> sink_;
 };
 
 }  // namespace Game

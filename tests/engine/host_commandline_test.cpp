@@ -29,6 +29,7 @@ TEST(CommandLineTest, AcceptsEveryOption) {
     EXPECT_EQ(r.options.seed.value_or(0), 7u);
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_EQ(ParseCommandLine({"--content", "/opt/game"}).options.content, "/opt/game");
+    EXPECT_EQ(ParseCommandLine({"--goto", "map"}).options.tourStop, "map");
 }
 
 class ContentRootTest : public ::testing::Test {
@@ -103,6 +104,11 @@ TEST(CommandLineTest, UsageErrors) {
         {{"--content"}, "--content needs a directory"},
         {{"--content", ""}, "--content needs a directory"},
         {{"--seed", "x"}, "--seed: 'x' is not a whole number"},
+        {{"--goto"}, "--goto needs a stop"},
+        {{"--goto", "shop"},
+         "--goto: 'shop' is none of gameplay, settings, win, play, map, level2, back"},
+        {{"--goto", "map", "--demo"}, "--goto plays the game: not with --demo or --level"},
+        {{"--level", "L1", "--goto", "win"}, "--goto plays the game: not with --demo or --level"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
