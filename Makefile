@@ -13,7 +13,7 @@ RUN_ARGS  ?=
 PACKAGES := g++ cmake ninja-build make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             nlohmann-json3-dev libfmt-dev libstb-dev clang-format ccache \
             libcurl4-openssl-dev libcpp-httplib-dev \
-            libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev fonts-dejavu-core xvfb xauth
+            libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev fonts-dejavu-core xvfb xauth xdotool
 
 .PHONY: all deps fuzz-deps build run test bench sanitize tsan fuzz format clean
 
