@@ -13,13 +13,14 @@ void SkeletonAnimation::Awake() {
     if (data_ || skeletonDataAsset_.empty())
         return;
     try {
-        auto text = std::dynamic_pointer_cast<TextAsset>(
-            content::AssetDatabase::LoadAddress(skeletonDataAsset_));
-        if (!text) {
-            Log::Error("SkeletonAnimation: '" + skeletonDataAsset_ + "' is not a text entry");
-            return;
+        auto asset = content::AssetDatabase::LoadAddress(skeletonDataAsset_);
+        if (auto data = std::dynamic_pointer_cast<SkeletonData>(asset)) {
+            SetSkeletonData(std::move(data));
+        } else if (auto text = std::dynamic_pointer_cast<TextAsset>(asset)) {
+            SetSkeletonData(SkeletonData::FromJson(text->text(), skeletonDataAsset_));
+        } else {
+            Log::Error("SkeletonAnimation: '" + skeletonDataAsset_ + "' is not skeleton data");
         }
-        SetSkeletonData(SkeletonData::FromJson(text->text(), skeletonDataAsset_));
     } catch (const std::exception& e) {
         Log::Error("SkeletonAnimation: skeleton data '" + skeletonDataAsset_ + "': " + e.what());
     }

@@ -53,8 +53,9 @@ class SkeletonAnimation : public Behaviour {
     Event<SkeletonAnimation&> updateLocal;
 
   protected:
-    // Loads the data named by skeletonDataAsset (a text entry of the catalogue) when none was
-    // handed over yet; a name that does not load is logged and leaves the component empty.
+    // Loads the data named by skeletonDataAsset (a "skeleton" entry of the catalogue, or a text
+    // entry holding the same format) when none was handed over yet; a name that does not load
+    // is logged and leaves the component empty.
     void Awake() override;
 
   public:

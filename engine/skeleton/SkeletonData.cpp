@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/AssetKinds.h"
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine {
@@ -157,3 +158,21 @@ void SkeletonData::AddAnimation(Animation animation) {
 }
 
 }  // namespace engine
+
+// The "skeleton" catalogue kind: a file of our JSON skeleton format, loaded as skeleton data.
+namespace engine::content {
+namespace {
+std::shared_ptr<Asset> LoadSkeletonDataAsset(const LoadContext& context) {
+    const std::string text = context.ReadText();
+    try {
+        return SkeletonData::FromJson(text, context.filePath());
+    } catch (const SkeletonDataError& e) {
+        throw ContentError(e.what());
+    }
+}
+const bool kRegistered = [] {
+    RegisterAssetKind("skeleton", &LoadSkeletonDataAsset);
+    return true;
+}();
+}  // namespace
+}  // namespace engine::content

@@ -1,14 +1,17 @@
 #pragma once
 // Skeleton data: the shared, unchanging description of a skeleton (bones, slots, skins,
 // animations), read from our JSON skeleton format (docs/skeleton.md). Skeletons and animation
-// states made from it keep it alive through a shared_ptr.
+// states made from it keep it alive through a shared_ptr. It is an asset: a catalogue entry of
+// type "skeleton" loads its file as skeleton data, by address like any other asset.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/content/Asset.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Describe.h"
 #include "engine/skeleton/Skin.h"
 
 namespace engine {
@@ -81,14 +84,14 @@ class Animation {
     std::vector<BoneTimeline> timelines_;
 };
 
-class SkeletonData : public Object {
+class SkeletonData : public Asset {
   public:
     // Parses our JSON skeleton format; `sourceName` (a file or address) only labels errors.
     // Throws SkeletonDataError for anything malformed; never crashes on bad input.
     static std::shared_ptr<SkeletonData> FromJson(std::string_view text,
                                                   std::string_view sourceName);
 
-    explicit SkeletonData(std::string name) : Object(std::move(name)) {}
+    explicit SkeletonData(std::string name) { SetName(std::move(name)); }
 
     const std::vector<BoneData>& bones() const { return bones_; }
     const std::vector<SlotData>& slots() const { return slots_; }
@@ -117,6 +120,8 @@ class SkeletonData : public Object {
     std::vector<std::shared_ptr<const Skin>> skins_;
     std::shared_ptr<const Skin> defaultSkin_;
     std::vector<Animation> animations_;
+
+    TB_REFLECT(SkeletonData, "engine", Asset) {}
 };
 
 }  // namespace engine

@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.assets[0].file: expected a relative file name"},
         BadCatalog{
             "UnknownType", R"({"assets": [{"address": "x", "type": "movie", "file": "a.txt"}]})",
-            "$.assets[0].type: expected an asset type (atlas, data, renderTexture, scene, sprite, template, text"},
+            "$.assets[0].type: expected an asset type (atlas, data, renderTexture, scene, skeleton, sprite, template, text"},
         BadCatalog{"NoKey", R"({"assets": [{"type": "text", "file": "a.txt"}]})",
                    "$.assets[0]: expected an \"address\" or a \"resource\" name"},
         BadCatalog{"BracketAddress",
