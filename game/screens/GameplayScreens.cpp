@@ -15,27 +15,8 @@ namespace Game {
 using namespace engine;
 using Framework::DialogId;
 using Rook::EventSystem::Messenger;
-using Tavrin::Ads::Adapters::AdPlacement;
 using Tavrin::Ads::Adapters::RewardData;
 
-namespace {
-
-void SetAlpha(Graphic* g, float a) {
-    if (g == nullptr)
-        return;
-    Color c = g->color();
-    c.a = a;
-    g->SetColor(c);
-}
-
-// A button's click raising an event of the view (when it has listeners).
-template <typename B>
-void Forward(const Ref<B>& button, Event<>& event) {
-    if (button)
-        button->onClick.AddListener([&event] { event(); });
-}
-
-}  // namespace
 
 // ---- SpriteSwapToggle ----
 
@@ -61,15 +42,15 @@ void SpriteSwapToggle::OnChanged(bool on) {
 
 void GameplayView::Initialize() {
     BaseView::Initialize();
-    Forward(settingButton, OnClickSettingAction);
-    Forward(hintsButton, OnClickHintAction);
-    Forward(videoButton, OnClickVideoAction);
-    Forward(skipButton, OnClickSkipAction);
+    ForwardClick(settingButton, OnClickSettingAction);
+    ForwardClick(hintsButton, OnClickHintAction);
+    ForwardClick(videoButton, OnClickVideoAction);
+    ForwardClick(skipButton, OnClickSkipAction);
 }
 
 void GameplayView::Hide() {
     BaseView::Hide();
-    SetAlpha(bgImage.get(), 1.f);
+    SetGraphicAlpha(bgImage.get(), 1.f);
 }
 
 void GameplayView::SetLevel(std::int32_t level) {
@@ -85,7 +66,7 @@ void GameplayView::SetCoin(std::int32_t value) {
 void GameplayView::FadeOut() {
     if (!bgImage)
         return;
-    SetAlpha(bgImage.get(), 1.f);
+    SetGraphicAlpha(bgImage.get(), 1.f);
     DOFade(*bgImage, 0.f, 0.3f).SetEase(Ease::Linear);
 }
 
@@ -132,23 +113,16 @@ void GameplayViewPresenter::AddViews() {
 }
 
 void GameplayViewPresenter::OnShow() {
-    Currency& brain = currencyRepository_->GetCurrency(CurrencyType::Brain);
-    totalListener_ = Rook::Stats::Listener<float>([this](float) {
+    brainTotal_.Show(currencyRepository_, [this](std::int32_t total) {
         if (view_)
-            view_->SetCoin(currencyRepository_->GetCurrency(CurrencyType::Brain).TotalAmount());
+            view_->SetCoin(total);
     });
-    brain.AddListener(totalListener_);
-    if (view_)
-        view_->SetCoin(brain.TotalAmount());
-    if (ads_ && ads_->RewardVideo())
-        rewardSub_ = ads_->RewardVideo()->OnRewarded().Add(
-            [this](const RewardData& reward) { OnRewarded(reward); });
+    rewardSub_ = SubscribeRewards(ads_.get(), [this](const RewardData& reward) { OnRewarded(reward); });
     animateHintCor = Timing::RunCoroutine(AnimateHintRoutine());
 }
 
 void GameplayViewPresenter::OnHide() {
-    if (currencyRepository_ && currencyRepository_->HasCurrencyType(CurrencyType::Brain))
-        currencyRepository_->GetCurrency(CurrencyType::Brain).RemoveListenter(totalListener_);
+    brainTotal_.Hide();
     rewardSub_.Reset();
     if (animateHintCor.IsValid())
         Timing::KillCoroutines(animateHintCor);
@@ -161,14 +135,6 @@ Routine GameplayViewPresenter::AnimateHintRoutine() {
         view_->AnimateHint();
 }
 
-void GameplayViewPresenter::ShowNotice(const std::string& textId) {
-    if (!dialogManager_)
-        return;
-    if (auto notice = dialogManager_->TryShowModalDialogOnce<Rook::UI::AutoHideNotificationDialog>(
-            DialogId::GenericAutoHide))
-        notice->SetText(GetLocalizedString(textId));
-}
-
 void GameplayViewPresenter::OnClickHint() {
     const float cost = config_->GetValue(ConfigKey::BrainHintCost)->Float();
     if (currencyRepository_->HasEnough(CurrencyType::Brain, cost)) {
@@ -176,33 +142,20 @@ void GameplayViewPresenter::OnClickHint() {
         Messenger::Broadcast(EventKey::Hint);
         return;
     }
-    if (!dialogManager_)
-        return;
-    if (auto notice = dialogManager_->TryShowModalDialogOnce<Rook::UI::AutoHideNotificationDialog>(
-            DialogId::GenericAutoHide))
-        notice->SetText(GetLocalizedString(
-            "NotEnoughCurrency", {currencyRepository_->GetCurrencyName(CurrencyType::Brain)}));
+    ShowNotice(dialogManager_, GetLocalizedString("NotEnoughCurrency",
+                                                  {currencyRepository_->GetCurrencyName(CurrencyType::Brain)}));
 }
 
 void GameplayViewPresenter::OnClickVideo() {
-    auto video = ads_ ? ads_->RewardVideo() : nullptr;
-    if (video && video->IsReady())
-        video->Show(RewardData("Brain", AdPlacement("Gameplay")));
-    else
-        ShowNotice("AdNetworkError");
+    OfferRewardedVideo(ads_.get(), dialogManager_, "Brain", "Gameplay", GetLocalizedString("AdNetworkError"));
 }
 
 void GameplayViewPresenter::OnClickSkip() {
-    auto video = ads_ ? ads_->RewardVideo() : nullptr;
-    if (video && video->IsReady())
-        video->Show(RewardData("Skip", AdPlacement("Gameplay")));
-    else
-        ShowNotice("AdNetworkError");
+    OfferRewardedVideo(ads_.get(), dialogManager_, "Skip", "Gameplay", GetLocalizedString("AdNetworkError"));
 }
 
 void GameplayViewPresenter::OnClickSetting() {
-    if (auto settings = ScenePresenter()->GetViewPresenter<SettingViewPresenter>("default"))
-        settings->Show();
+    ShowDefaultPresenter<SettingViewPresenter>(ScenePresenter());
 }
 
 void GameplayViewPresenter::OnRewarded(const RewardData& reward) {
@@ -220,9 +173,9 @@ void GameplayViewPresenter::OnRewarded(const RewardData& reward) {
 
 void SettingView::Initialize() {
     BaseView::Initialize();
-    Forward(backButton, OnClickClosed);
-    Forward(homeButton, OnClickHomeButton);
-    Forward(rateButton, OnClickRate);
+    ForwardClick(backButton, OnClickClosed);
+    ForwardClick(homeButton, OnClickHomeButton);
+    ForwardClick(rateButton, OnClickRate);
     if (soundToggle)
         soundToggle->onValueChanged.AddListener([this](bool on) { OnToggleSound(on); });
     if (musicToggle)
@@ -246,7 +199,7 @@ void SettingView::Hide() {
 void SettingView::SpawnEnterHomeTransition() {
     if (!fadeForeground)
         return;
-    SetAlpha(fadeForeground.get(), 0.f);
+    SetGraphicAlpha(fadeForeground.get(), 0.f);
     fadeForeground->SetEnabled(true);
     DOFade(*fadeForeground, 1.f, 0.3f).SetEase(Ease::Linear);
 }
@@ -302,19 +255,14 @@ void SettingViewPresenter::OnShow() {
         view_->SetSoundToggle(gameData_->Sound);
         view_->SetVibrationToggle(gameData_->Vibration);
     }
-    Currency& brain = currencyRepository_->GetCurrency(CurrencyType::Brain);
-    totalListener_ = Rook::Stats::Listener<float>([this](float) {
+    brainTotal_.Show(currencyRepository_, [this](std::int32_t total) {
         if (view_)
-            view_->SetCoin(currencyRepository_->GetCurrency(CurrencyType::Brain).TotalAmount());
+            view_->SetCoin(total);
     });
-    brain.AddListener(totalListener_);
-    if (view_)
-        view_->SetCoin(brain.TotalAmount());
 }
 
 void SettingViewPresenter::OnHide() {
-    if (currencyRepository_ && currencyRepository_->HasCurrencyType(CurrencyType::Brain))
-        currencyRepository_->GetCurrency(CurrencyType::Brain).RemoveListenter(totalListener_);
+    brainTotal_.Hide();
 }
 
 void SettingViewPresenter::OnClose() {

@@ -23,6 +23,7 @@
 #include "framework/vibration/IVibrationService.h"
 #include "game/core/GameData.h"
 #include "game/currency/Currency.h"
+#include "game/screens/ScreenCommon.h"
 #include "game/screens/ScreenEffects.h"
 #include "services/config/ConfigCore.h"
 
@@ -132,7 +133,6 @@ class GameplayViewPresenter : public Rook::UI::BaseViewPresenter {
 
   private:
     engine::Routine AnimateHintRoutine();
-    void ShowNotice(const std::string& text);
 
     std::shared_ptr<CurrencyRepository> currencyRepository_;
     std::shared_ptr<GameData> gameData_;
@@ -142,7 +142,7 @@ class GameplayViewPresenter : public Rook::UI::BaseViewPresenter {
     std::shared_ptr<Tavrin::Configs::Core::IConfigProvider> config_;
     engine::Ref<GameplayView> view_;
     engine::CoroutineHandle animateHintCor;
-    Rook::Stats::Listener<float> totalListener_;
+    BrainTotal brainTotal_;
     engine::Subscription rewardSub_;
     std::vector<engine::Subscription> buttonSubs_;
 };
@@ -224,7 +224,7 @@ class SettingViewPresenter : public Rook::UI::BaseViewPresenter {
     std::shared_ptr<Rook::SaveGame::ISaveManager> saveManager_;
     std::shared_ptr<VibrationService::IVibrationService> vibrationService_;
     engine::Ref<SettingView> view_;
-    Rook::Stats::Listener<float> totalListener_;
+    BrainTotal brainTotal_;
     std::vector<engine::Subscription> viewSubs_;
 };
 

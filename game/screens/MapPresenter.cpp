@@ -62,8 +62,7 @@ void MapViewPresenter::AddViews() {
 }
 
 void MapViewPresenter::OnClickSetting() {
-    if (auto settings = ScenePresenter()->GetViewPresenter<SettingViewPresenter>("default"))
-        settings->Show();
+    ShowDefaultPresenter<SettingViewPresenter>(ScenePresenter());
 }
 
 void MapViewPresenter::OnShow() {

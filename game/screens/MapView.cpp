@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Shortcuts.h"
+#include "game/screens/ScreenCommon.h"
 #include "game/screens/ScreenEffects.h"
 #include "framework/messaging/Messenger.h"
 #include "game/core/EventKey.h"
@@ -11,18 +12,6 @@ namespace Game {
 using namespace engine;
 using Rook::EventSystem::Messenger;
 
-namespace {
-
-
-void SetAlpha(Graphic* g, float a) {
-    if (g == nullptr)
-        return;
-    Color c = g->color();
-    c.a = a;
-    g->SetColor(c);
-}
-
-}  // namespace
 
 // ---- LevelView ----
 
@@ -170,7 +159,7 @@ void MapView::Initialize() {
                 self->OnClickSetting();
         });
     }
-    SetAlpha(SettingGraphic().get(), 0.f);
+    SetGraphicAlpha(SettingGraphic().get(), 0.f);
     if (mapVisualBuilder)
         visibility_ = mapVisualBuilder->OnCellVisibilityChanged.Add(
             [this](Ref<WorldCellView> cell) { OnCellVisibility(std::move(cell)); });
@@ -212,7 +201,7 @@ void MapView::Show() {
         canvasGroup->SetInteractable(false);
     }
     if (bgImage) {
-        SetAlpha(bgImage.get(), 0.f);
+        SetGraphicAlpha(bgImage.get(), 0.f);
         DOFade(*bgImage, 1.f, 0.2f);
     }
     StartAnimateArrow();
@@ -251,7 +240,7 @@ void MapView::ShowInteractiveUI() {
     auto g = SettingGraphic();
     if (!g)
         return;
-    SetAlpha(g.get(), 0.f);
+    SetGraphicAlpha(g.get(), 0.f);
     DOFade(*g, 1.f, 0.2f).SetEase(Ease::OutExpo);
 }
 

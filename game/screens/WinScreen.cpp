@@ -15,30 +15,15 @@
 namespace Game {
 
 using namespace engine;
-using Framework::DialogId;
-using Tavrin::Ads::Adapters::AdPlacement;
 using Tavrin::Ads::Adapters::RewardData;
 
-namespace {
-
-void SetAlpha(Graphic* g, float a) {
-    if (g == nullptr)
-        return;
-    Color c = g->color();
-    c.a = a;
-    g->SetColor(c);
-}
-
-}  // namespace
 
 // ---- WinView ----
 
 void WinView::Initialize() {
     BaseView::Initialize();
-    if (claimButton)
-        claimButton->onClick.AddListener([this] { OnClickClaimAction(); });
-    if (nextButton)
-        nextButton->onClick.AddListener([this] { OnClickNextAction(); });
+    ForwardClick(claimButton, OnClickClaimAction);
+    ForwardClick(nextButton, OnClickNextAction);
     if (detectiveImageTransform)
         detectiveStartPos = PlacePosition(*detectiveImageTransform);
 }
@@ -55,7 +40,7 @@ void WinView::AnimateShowSequence() {
         recapPanelRoot->SetLocalScale({0.f, 0.f, 0.f});
     if (buttonPanelRoot)
         buttonPanelRoot->SetLocalScale({0.f, 0.f, 0.f});
-    SetAlpha(bgImage.get(), 0.f);
+    SetGraphicAlpha(bgImage.get(), 0.f);
     if (recapPanelRoot)
         DOScale(*recapPanelRoot, 1.f, 0.4f).SetEase(Ease::OutExpo).SetDelay(0.2f);
     if (buttonPanelRoot) {
@@ -147,17 +132,11 @@ void WinViewPresenter::AddViews() {
 
 void WinViewPresenter::OnShow() {
     rewardBrainMultiplier = 1.f;
-    if (ads_ && ads_->RewardVideo())
-        rewardSub_ = ads_->RewardVideo()->OnRewarded().Add(
-            [this](const RewardData& reward) { OnRewarded(reward); });
-    Currency& brain = currencyRepository_->GetCurrency(CurrencyType::Brain);
-    totalListener_ = Rook::Stats::Listener<float>([this](float) {
+    rewardSub_ = SubscribeRewards(ads_.get(), [this](const RewardData& reward) { OnRewarded(reward); });
+    brainTotal_.Show(currencyRepository_, [this](std::int32_t total) {
         if (view_)
-            view_->SetCoin(currencyRepository_->GetCurrency(CurrencyType::Brain).TotalAmount());
+            view_->SetCoin(total);
     });
-    brain.AddListener(totalListener_);
-    if (view_)
-        view_->SetCoin(brain.TotalAmount());
     auto level = levelRepository_->GetByOrder(gameData_->LastCompletedLevelOrder());
     if (level && view_) {
         std::string id;
@@ -173,28 +152,17 @@ void WinViewPresenter::OnShow() {
 
 void WinViewPresenter::OnHide() {
     rewardSub_.Reset();
-    if (currencyRepository_ && currencyRepository_->HasCurrencyType(CurrencyType::Brain))
-        currencyRepository_->GetCurrency(CurrencyType::Brain).RemoveListenter(totalListener_);
+    brainTotal_.Hide();
 }
 
 void WinViewPresenter::OnClickClaim() {
     if (view_)
         rewardBrainMultiplier = view_->StopMultiplierReward();
-    auto video = ads_ ? ads_->RewardVideo() : nullptr;
-    if (video && video->IsReady()) {
-        video->Show(RewardData("Brain", AdPlacement("WinView")));
-        return;
-    }
-    if (!dialogManager_)
-        return;
-    if (auto notice = dialogManager_->TryShowModalDialogOnce<Rook::UI::AutoHideNotificationDialog>(
-            DialogId::GenericAutoHide))
-        notice->SetText(GetLocalizedString("AdNetworkError"));
+    OfferRewardedVideo(ads_.get(), dialogManager_, "Brain", "WinView", GetLocalizedString("AdNetworkError"));
 }
 
 void WinViewPresenter::OnClickNext() {
-    if (auto map = ScenePresenter()->GetViewPresenter<MapViewPresenter>("default"))
-        map->Show();
+    ShowDefaultPresenter<MapViewPresenter>(ScenePresenter());
 }
 
 void WinViewPresenter::OnRewarded(const RewardData& reward) {

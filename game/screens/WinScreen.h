@@ -17,6 +17,7 @@
 #include "game/core/GameData.h"
 #include "game/currency/Currency.h"
 #include "game/levels/LevelRepository.h"
+#include "game/screens/ScreenCommon.h"
 #include "game/screens/ScreenEffects.h"
 #include "services/config/ConfigCore.h"
 
@@ -113,7 +114,7 @@ class WinViewPresenter : public Rook::UI::BaseViewPresenter {
     std::shared_ptr<ICurrencyConsumer> currencyConsumer_;
     engine::Ref<WinView> view_;
     float rewardBrainMultiplier = 1.f;
-    Rook::Stats::Listener<float> totalListener_;
+    BrainTotal brainTotal_;
     engine::Subscription rewardSub_;
     std::vector<engine::Subscription> viewSubs_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
