@@ -11,7 +11,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 RUN_ARGS  ?=
 
 PACKAGES := g++ cmake ninja-build make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            nlohmann-json3-dev libfmt-dev libstb-dev clang-format ccache \
+            nlohmann-json3-dev libsimdjson-dev libfmt-dev libstb-dev clang-format ccache \
             libcurl4-openssl-dev libcpp-httplib-dev \
             libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev fonts-dejavu-core xvfb xauth xdotool
 

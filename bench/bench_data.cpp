@@ -22,6 +22,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Describe.h"
+#include "engine/json/Json.h"
 #include "engine/storage/FileLayer.h"
 #include "engine/storage/Storage.h"
 
@@ -139,6 +140,50 @@ void BM_LocalizationServiceTables(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LocalizationServiceTables)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The floor for the whole reading: one pass over the same text by hand, copying out every
+// string literal (escapes kept as they stand) into a list, which is the least any reader of the
+// sheet must do.
+void BM_LocalizationSheetHandScan(benchmark::State& state) {
+    const std::string json = SheetJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<std::string> texts;
+        const char* p = json.data();
+        const char* end = p + json.size();
+        while (p != end) {
+            if (*p++ != '"')
+                continue;
+            const char* start = p;
+            while (p != end && *p != '"') {
+                if (*p == '\\' && p + 1 != end)
+                    ++p;
+                ++p;
+            }
+            texts.emplace_back(start, p);
+            if (p != end)
+                ++p;
+        }
+        benchmark::DoNotOptimize(texts.data());
+    }
+    state.counters["bytes"] = static_cast<double>(json.size());
+}
+BENCHMARK(BM_LocalizationSheetHandScan)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The JSON reading alone: the sheet's text to a value tree, by the engine's reader (the SIMD
+// parser) and by the byte-at-a-time reader beside it.
+void BM_LocalizationSheetJsonOnly(benchmark::State& state) {
+    const std::string json = SheetJson(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::ParseJson(json, "sheet"));
+}
+BENCHMARK(BM_LocalizationSheetJsonOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_LocalizationSheetJsonOnlyByHand(benchmark::State& state) {
+    const std::string json = SheetJson(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::detail::ParseJsonHandWritten(json, "sheet"));
+}
+BENCHMARK(BM_LocalizationSheetJsonOnlyByHand)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // ---- Save manager ----
 

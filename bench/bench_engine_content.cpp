@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/BoundEvent.h"
+#include "engine/json/Json.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -177,6 +178,41 @@ void BM_ReadTemplate400Components(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadTemplate400Components)->Unit(benchmark::kMicrosecond);
+
+// The JSON reading alone of the 400-component template's text, by each reader: the library's
+// DOM, the value tree by the engine's reader (the SIMD parser), by the byte-at-a-time reader and
+// by the library's parser alone.
+void BM_ParseTemplateJson_LibraryDom(benchmark::State& state) {
+    const std::string text = TemplateText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(json::parse(text));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTemplateJson_LibraryDom)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseTemplateJson_ValueTree(benchmark::State& state) {
+    const std::string text = TemplateText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::ParseJson(text, "bench.json"));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTemplateJson_ValueTree)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseTemplateJson_ValueTreeByHand(benchmark::State& state) {
+    const std::string text = TemplateText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::detail::ParseJsonHandWritten(text, "bench.json"));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTemplateJson_ValueTreeByHand)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseTemplateJson_ValueTreeByLibrary(benchmark::State& state) {
+    const std::string text = TemplateText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::detail::ParseJsonWithLibrary(text, "bench.json"));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTemplateJson_ValueTreeByLibrary)->Unit(benchmark::kMicrosecond);
 
 // A data asset of about 1 MB in a temporary content folder.
 struct BigContent {

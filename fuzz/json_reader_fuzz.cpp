@@ -1,5 +1,5 @@
-// libFuzzer target for the JSON reader: the fast reader and the library-only reader must agree on
-// every input, giving equal values or the same error text. Any difference, crash, leak or undefined
+// libFuzzer target for the JSON reader: the SIMD reader, the byte-at-a-time reader and the
+// library-only reader must agree on every input, giving equal values or the same error text. Any difference, crash, leak or undefined
 // behaviour is a finding.
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/storage/Json.h"
+#include "engine/json/Json.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -36,9 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome fast = Read([](std::string_view t) { return engine::ParseJson(t); }, text);
     const Outcome library =
         Read([](std::string_view t) { return engine::detail::ParseJsonWithLibrary(t); }, text);
-    if (fast.value.has_value() != library.value.has_value() || fast.error != library.error ||
-        (fast.value && !(*fast.value == *library.value)))
-        std::abort();
+    const Outcome byHand =
+        Read([](std::string_view t) { return engine::detail::ParseJsonHandWritten(t); }, text);
+    for (const Outcome* other : {&library, &byHand}) {
+        if (fast.value.has_value() != other->value.has_value() || fast.error != other->error ||
+            (fast.value && !(*fast.value == *other->value)))
+            std::abort();
+    }
     if (fast.value) {
         // What the writer gives must read back to the same value.
         const Outcome again = Read([](std::string_view t) { return engine::ParseJson(t); },

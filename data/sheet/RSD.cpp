@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Text.h"
-#include "engine/storage/Json.h"
+#include "engine/json/Json.h"
 
 namespace Rook::Sheet {
 

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -14,17 +13,6 @@ namespace engine::reflect {
 using nlohmann::json;
 
 namespace {
-
-bool IsPlainKey(std::string_view key) {
-    if (key.empty())
-        return false;
-    for (char c : key) {
-        auto u = static_cast<unsigned char>(c);
-        if (!std::isalnum(u) && c != '_')
-            return false;
-    }
-    return true;
-}
 
 std::string Clip(std::string_view s) {
     constexpr std::size_t kMax = 40;
@@ -254,50 +242,6 @@ double ShortFloat(double d, int bits) {
 }
 
 }  // namespace
-
-JsonPath::Step& JsonPath::Next() {
-    if (depth_ == steps_.size())
-        steps_.emplace_back();
-    return steps_[depth_++];
-}
-
-void JsonPath::PushKey(std::string_view key) {
-    Step& step = Next();
-    step.isIndex = false;
-    step.key.assign(key.data(), key.size());
-}
-
-void JsonPath::PushIndex(std::size_t index) {
-    Step& step = Next();
-    step.isIndex = true;
-    step.index = index;
-}
-
-std::string JsonPath::ToString() const {
-    std::string out = "$";
-    for (std::size_t i = 0; i < depth_; ++i) {
-        const Step& step = steps_[i];
-        if (step.isIndex) {
-            out += fmt::format("[{}]", step.index);
-        } else if (IsPlainKey(step.key)) {
-            out += '.';
-            out += step.key;
-        } else {
-            out += '[';
-            out += json(step.key).dump(-1, ' ', false, json::error_handler_t::replace);
-            out += ']';
-        }
-    }
-    return out;
-}
-
-JsonReadError::JsonReadError(std::string path, std::string expected, std::string found)
-    : std::runtime_error(found.empty()
-                             ? fmt::format("{}: expected {}", path, expected)
-                             : fmt::format("{}: expected {}, found {}", path, expected, found)),
-      path_(std::move(path)),
-      expected_(std::move(expected)),
-      found_(std::move(found)) {}
 
 void FailAt(const JsonPath& path, std::string expected, const json* found) {
     throw JsonReadError(path.ToString(), std::move(expected),

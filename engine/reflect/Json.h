@@ -8,7 +8,8 @@
 // their initial values). Object references, asset references and bound events need a
 // JsonContext that knows what they point at; without one they must be null.
 //
-// Every reading error is a JsonReadError that names the JSON path and what was expected.
+// Every reading error is a JsonError (JsonReadError here) that names the JSON path and what was
+// expected.
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -17,60 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json/Json.h"
 #include "engine/reflect/Describe.h"
 
 namespace engine::reflect {
 
-// A position in a JSON document, written "$.root.children[2].name". Readers push a step for
-// every key and index they read, so a step only holds the key or the index; the text is made
-// when an error asks for it.
-class JsonPath {
-  public:
-    void PushKey(std::string_view key);
-    void PushIndex(std::size_t index);
-    void Pop() { --depth_; }
-    std::size_t depth() const { return depth_; }
-    std::string ToString() const;
-
-    // Pushes on construction, pops on destruction.
-    class Scope {
-      public:
-        Scope(JsonPath& path, std::string_view key) : path_(path) { path_.PushKey(key); }
-        Scope(JsonPath& path, std::size_t index) : path_(path) { path_.PushIndex(index); }
-        ~Scope() { path_.Pop(); }
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-      private:
-        JsonPath& path_;
-    };
-
-  private:
-    struct Step {
-        bool isIndex = false;
-        std::size_t index = 0;
-        std::string key;
-    };
-    Step& Next();
-
-    // The first depth_ steps are the path; the ones after them are kept for their key's room.
-    std::vector<Step> steps_;
-    std::size_t depth_ = 0;
-};
-
-// "<path>: expected <what>, found <found>".
-class JsonReadError : public std::runtime_error {
-  public:
-    JsonReadError(std::string path, std::string expected, std::string found);
-    const std::string& path() const { return path_; }
-    const std::string& expected() const { return expected_; }
-    const std::string& found() const { return found_; }
-
-  private:
-    std::string path_;
-    std::string expected_;
-    std::string found_;
-};
+// Paths and errors are the JSON module's: one notation ("$.root.children[2].name") and one
+// error type for every reader.
+using engine::JsonPath;
+using JsonReadError = engine::JsonError;
 
 // Throws a JsonReadError at `path`; `found` describes what was there (none: nothing).
 [[noreturn]] void FailAt(const JsonPath& path, std::string expected,

@@ -53,7 +53,7 @@
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/Json.h"
 #include "engine/storage/FileLayer.h"
-#include "engine/storage/Json.h"
+#include "engine/json/Json.h"
 #include "engine/storage/RecordText.h"
 #include "engine/storage/StorageErrors.h"
 

@@ -1,13 +1,15 @@
-#include "engine/storage/Json.h"
+#include "engine/json/Json.h"
 
 #include <fmt/format.h>
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <deque>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 #include <system_error>
 
 namespace engine {
@@ -549,6 +551,97 @@ class FastReader {
     std::deque<std::vector<JsonObject::Member>> members_;
 };
 
+// The reader for well-formed text: the SIMD parser checks the whole document (grammar, UTF-8,
+// nothing after the value) and its element tree is copied into ours. Whatever it refuses, and
+// what our tree holds differently (nesting past the limit, a decimal past the double range), is
+// left to the library, which then gives the value or the error with its position and wording.
+class SimdReader {
+  public:
+    // False: not read here (the library decides).
+    static bool Read(std::string_view text, JsonValue& out) {
+        if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+            static_cast<unsigned char>(text[1]) == 0xBB &&
+            static_cast<unsigned char>(text[2]) == 0xBF)
+            text.remove_prefix(3);
+        // One parser per thread keeps its buffers from one document to the next.
+        thread_local simdjson::dom::parser parser = [] {
+            simdjson::dom::parser p;
+            // One level of room past ours, so that a document at the limit still parses here.
+            // Should this fail, the parser keeps its own deeper limit; ours is checked below.
+            const simdjson::error_code allocated =
+                p.allocate(simdjson::SIMDJSON_PADDING, kMaxJsonNesting + 1);
+            static_cast<void>(allocated);
+            return p;
+        }();
+        simdjson::dom::element root;
+        if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
+            return false;
+        bool ok = true;
+        out = Convert(root, 0, ok);
+        return ok;
+    }
+
+  private:
+    // `depth` containers are open around `e`. Clears `ok` for what is left to the library.
+    static JsonValue Convert(simdjson::dom::element e, std::size_t depth, bool& ok) {
+        using Type = simdjson::dom::element_type;
+        switch (e.type()) {
+            case Type::ARRAY: {
+                if (depth + 1 > kMaxJsonNesting) {
+                    ok = false;
+                    return {};
+                }
+                const simdjson::dom::array items = e.get_array().value_unsafe();
+                JsonArray array;
+                array.reserve(items.size());
+                for (simdjson::dom::element item : items) {
+                    array.push_back(Convert(item, depth + 1, ok));
+                    if (!ok)
+                        return {};
+                }
+                return JsonValue(std::move(array));
+            }
+            case Type::OBJECT: {
+                if (depth + 1 > kMaxJsonNesting) {
+                    ok = false;
+                    return {};
+                }
+                const simdjson::dom::object members = e.get_object().value_unsafe();
+                JsonObject object;
+                object.Reserve(members.size());
+                for (simdjson::dom::key_value_pair member : members) {
+                    object.Set(std::string(member.key), Convert(member.value, depth + 1, ok));
+                    if (!ok)
+                        return {};
+                }
+                return JsonValue(std::move(object));
+            }
+            case Type::INT64:
+                return JsonValue(e.get_int64().value_unsafe());
+            case Type::UINT64: {
+                const std::uint64_t u = e.get_uint64().value_unsafe();
+                if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                    return JsonValue(static_cast<std::int64_t>(u));
+                return JsonValue(static_cast<double>(u));
+            }
+            case Type::DOUBLE: {
+                const double d = e.get_double().value_unsafe();
+                if (!std::isfinite(d))
+                    ok = false;
+                return JsonValue(d);
+            }
+            case Type::STRING:
+                return JsonValue(e.get_string().value_unsafe());
+            case Type::BOOL:
+                return JsonValue(e.get_bool().value_unsafe());
+            case Type::NULL_VALUE:
+                return JsonValue(nullptr);
+        }
+        ok = false;
+        return {};
+    }
+};
+
 template <typename J>
 JsonValue Convert(const J& j, std::size_t depth) {
     if (depth > kMaxJsonNesting)
@@ -727,16 +820,80 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 
 // ---- Errors ----
 
-JsonParseError::JsonParseError(std::string source, std::size_t line, std::size_t column,
-                               std::size_t offset, std::string problem, std::string expected)
+JsonError::JsonError(std::string source, std::size_t line, std::size_t column, std::size_t offset,
+                     std::string problem, std::string expected)
     : std::runtime_error(fmt::format("{}:{}:{}: {}{}", source, line, column, problem,
                                      expected.empty() ? "" : "; expected " + expected)),
+      malformed_(true),
       source_(std::move(source)),
       line_(line),
       column_(column),
       offset_(offset),
       problem_(std::move(problem)),
       expected_(std::move(expected)) {}
+
+JsonError::JsonError(std::string path, std::string expected, std::string found)
+    : std::runtime_error(found.empty()
+                             ? fmt::format("{}: expected {}", path, expected)
+                             : fmt::format("{}: expected {}, found {}", path, expected, found)),
+      malformed_(false),
+      path_(std::move(path)),
+      found_(std::move(found)),
+      expected_(std::move(expected)) {}
+
+// ---- Paths ----
+
+namespace {
+
+bool IsPlainKey(std::string_view key) {
+    if (key.empty())
+        return false;
+    for (char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u) && c != '_')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+JsonPath::Step& JsonPath::Next() {
+    if (depth_ == steps_.size())
+        steps_.emplace_back();
+    return steps_[depth_++];
+}
+
+void JsonPath::PushKey(std::string_view key) {
+    Step& step = Next();
+    step.isIndex = false;
+    step.key.assign(key.data(), key.size());
+}
+
+void JsonPath::PushIndex(std::size_t index) {
+    Step& step = Next();
+    step.isIndex = true;
+    step.index = index;
+}
+
+std::string JsonPath::ToString() const {
+    std::string out = "$";
+    for (std::size_t i = 0; i < depth_; ++i) {
+        const Step& step = steps_[i];
+        if (step.isIndex) {
+            out += fmt::format("[{}]", step.index);
+        } else if (IsPlainKey(step.key)) {
+            out += '.';
+            out += step.key;
+        } else {
+            out += '[';
+            out += nlohmann::json(step.key).dump(-1, ' ', false,
+                                                 nlohmann::json::error_handler_t::replace);
+            out += ']';
+        }
+    }
+    return out;
+}
 
 namespace detail {
 
@@ -781,13 +938,20 @@ JsonParseError MakeJsonParseError(std::string_view text, std::string_view source
 }  // namespace detail
 
 JsonValue ParseJson(std::string_view text, std::string_view source) {
-    JsonValue fast;
-    if (FastReader(text).Read(fast))
-        return fast;
+    JsonValue value;
+    if (SimdReader::Read(text, value))
+        return value;
     return detail::ParseJsonWithLibrary(text, source);
 }
 
 namespace detail {
+
+JsonValue ParseJsonHandWritten(std::string_view text, std::string_view source) {
+    JsonValue value;
+    if (FastReader(text).Read(value))
+        return value;
+    return ParseJsonWithLibrary(text, source);
+}
 
 JsonValue ParseJsonWithLibrary(std::string_view text, std::string_view source) {
     // A raw NUL byte is valid nowhere in a JSON text (strings must escape it), and the library

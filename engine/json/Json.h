@@ -1,13 +1,18 @@
 #pragma once
-// The JSON reader: JSON text as a small value tree.
+// The one JSON module: the value tree every file format reads into, the reader, the writer, the
+// path notation of error messages and the one error type.
 //
 // Objects are ordered maps (members in document order; a repeated key keeps its first position
 // and takes the last value), arrays are lists, and scalars are null, bool, integer (std::int64_t),
 // decimal (double) or string (UTF-8). An integer too large for std::int64_t is read as a decimal.
 //
-// Malformed text never crashes: ParseJson throws a JsonParseError that names the source, the line
-// and column (1-based, counted in bytes) and what was expected there. Nesting deeper than
-// kMaxJsonNesting is refused the same way.
+// Reading: well-formed text is read by the SIMD parser; anything it refuses (malformed text,
+// numbers past its range, nesting past kMaxJsonNesting) is read again by the library's strict
+// parser, which gives the value or the error text. A document is exactly the bytes it is given:
+// anything after the value but blanks (a NUL byte, a second value, garbage) is refused.
+//
+// Malformed text never crashes: ParseJson throws a JsonError that names the source, the line and
+// column (1-based, counted in bytes) and what was expected there.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -156,29 +161,82 @@ inline std::vector<JsonObject::Member>::const_iterator JsonObject::end() const {
 // Nesting of arrays and objects deeper than this is refused.
 constexpr std::size_t kMaxJsonNesting = 512;
 
-class JsonParseError : public std::runtime_error {
+// Every JSON failure: text that is not JSON, or JSON that is not what its reader expected.
+class JsonError : public std::runtime_error {
   public:
-    // "<source>:<line>:<column>: <problem>; expected <expected>".
-    JsonParseError(std::string source, std::size_t line, std::size_t column, std::size_t offset,
-                   std::string problem, std::string expected);
+    // Malformed text: "<source>:<line>:<column>: <problem>; expected <expected>".
+    JsonError(std::string source, std::size_t line, std::size_t column, std::size_t offset,
+              std::string problem, std::string expected);
+    // A well-formed value of the wrong shape: "<path>: expected <expected>, found <found>"
+    // (", found ..." left out when `found` is empty).
+    JsonError(std::string path, std::string expected, std::string found);
 
+    // True for malformed text, false for a value of the wrong shape.
+    bool malformed() const { return malformed_; }
+    // Malformed text: the source, its 1-based line and column and the bytes before the
+    // offending one.
     const std::string& source() const { return source_; }
     std::size_t line() const { return line_; }
     std::size_t column() const { return column_; }
-    // Bytes before the offending one.
     std::size_t offset() const { return offset_; }
     // What was wrong ("unexpected '}'", "unexpected end of input", "invalid literal ...").
     const std::string& problem() const { return problem_; }
-    // What would have been right there ("':'", "string literal", ...), or empty.
+    // A value of the wrong shape: where ("$.rows[2].id") and what was there.
+    const std::string& path() const { return path_; }
+    const std::string& found() const { return found_; }
+    // What would have been right there ("':'", "string literal", "a text", ...), or empty.
     const std::string& expected() const { return expected_; }
 
   private:
+    bool malformed_;
     std::string source_;
-    std::size_t line_;
-    std::size_t column_;
-    std::size_t offset_;
+    std::size_t line_ = 0;
+    std::size_t column_ = 0;
+    std::size_t offset_ = 0;
     std::string problem_;
+    std::string path_;
+    std::string found_;
     std::string expected_;
+};
+
+// The name malformed-text handlers catch by.
+using JsonParseError = JsonError;
+
+// A position in a JSON document, written "$.root.children[2].name" (a key that is not a plain
+// name in brackets: $["two words"]). Readers push a step for every key and index they read, so a
+// step only holds the key or the index; the text is made when an error asks for it.
+class JsonPath {
+  public:
+    void PushKey(std::string_view key);
+    void PushIndex(std::size_t index);
+    void Pop() { --depth_; }
+    std::size_t depth() const { return depth_; }
+    std::string ToString() const;
+
+    // Pushes on construction, pops on destruction.
+    class Scope {
+      public:
+        Scope(JsonPath& path, std::string_view key) : path_(path) { path_.PushKey(key); }
+        Scope(JsonPath& path, std::size_t index) : path_(path) { path_.PushIndex(index); }
+        ~Scope() { path_.Pop(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        JsonPath& path_;
+    };
+
+  private:
+    struct Step {
+        bool isIndex = false;
+        std::size_t index = 0;
+        std::string key;
+    };
+    Step& Next();
+
+    // The first depth_ steps are the path; the ones after them are kept for their key's room.
+    std::vector<Step> steps_;
+    std::size_t depth_ = 0;
 };
 
 // The value in `text` (UTF-8; a leading byte-order mark is skipped). `source` names the text in
@@ -200,8 +258,11 @@ namespace detail {
 JsonParseError MakeJsonParseError(std::string_view text, std::string_view source,
                                   std::size_t position, std::string_view what);
 // ParseJson through the library's own parser alone: the same values and errors, slower. Tests
-// hold the two readers to each other.
+// and the fuzz target hold the readers to each other.
 JsonValue ParseJsonWithLibrary(std::string_view text, std::string_view source = "<text>");
+// ParseJson through the byte-at-a-time reader written here before the SIMD parser took over,
+// kept beside it for the benchmarks: the same values and errors.
+JsonValue ParseJsonHandWritten(std::string_view text, std::string_view source = "<text>");
 }  // namespace detail
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/storage/Json.h"
+#include "engine/json/Json.h"
 
 namespace {
 
@@ -173,6 +173,48 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A document is exactly the text it is given: what follows the value (a NUL byte, a second
+// value, stray bytes) is refused, and bytes past the end of the text are never looked at.
+TEST(JsonDocuments, EndWhereTheirTextEnds) {
+    struct Trailing {
+        std::string text;
+        std::size_t column;
+        const char* problem;
+    };
+    const Trailing refused[] = {
+        {std::string("{\"a\":1}\0", 8), 8, "NUL byte"},
+        {std::string("[1]\0\0\0\0", 7), 4, "NUL byte"},
+        {"{}{}", 3, "unexpected '{'"},
+        {"[1] [2]", 5, "unexpected '['"},
+        {"\"a\" \"b\"", 7, "unexpected string literal"},
+        {"{} garbage", 4, "invalid literal"},
+        {"true\x01", 5, "invalid literal"},
+        {"1 2", 3, "unexpected number"},
+    };
+    for (const auto& c : refused) {
+        for (auto read : {&ParseJson, &engine::detail::ParseJsonWithLibrary,
+                          &engine::detail::ParseJsonHandWritten}) {
+            try {
+                read(c.text, "doc.json");
+                ADD_FAILURE() << "read: " << ::testing::PrintToString(c.text);
+            } catch (const JsonParseError& e) {
+                EXPECT_EQ(e.line(), 1u) << e.what();
+                EXPECT_EQ(e.column(), c.column) << e.what();
+                EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
+            }
+        }
+    }
+    // The text is a view into a larger buffer whose rest is garbage: only the view is read.
+    const std::string buffer = std::string("{\"id\":[1,2]}\0]]}garbage", 22);
+    const std::string_view document = std::string_view(buffer).substr(0, 12);
+    const JsonValue expected(JsonObject{{"id", JsonArray{1, 2}}});
+    EXPECT_TRUE(ParseJson(document) == expected);
+    EXPECT_TRUE(engine::detail::ParseJsonHandWritten(document) == expected);
+    EXPECT_TRUE(engine::detail::ParseJsonWithLibrary(document) == expected);
+    // A view cut inside the value is an unfinished document, not a read into the rest.
+    EXPECT_THROW(ParseJson(std::string_view(buffer).substr(0, 10)), JsonParseError);
+}
+
 TEST(JsonNesting, IsRefusedPastTheLimitAtTheBracketThatGoesTooDeep) {
     const std::size_t limit = engine::kMaxJsonNesting;
     std::string ok = std::string(limit, '[') + std::string(limit, ']');
@@ -205,8 +247,9 @@ TEST(JsonText, RoundTripsThroughTheWriterAndNlohmann) {
     EXPECT_TRUE(engine::FromNlohmann(nlohmann::json::parse(text)).Find("a")->IsInteger());
 }
 
-// The reader has a fast path of its own and leaves everything it does not read to the library:
-// both must give the same tree, or the same error, for any text.
+// The reader has fast paths of its own (the SIMD parser, and the byte-at-a-time reader beside it)
+// and leaves everything they do not read to the library: all must give the same tree, or the same
+// error, for any text.
 std::string Outcome(JsonValue (*read)(std::string_view, std::string_view), std::string_view text,
                     JsonValue& value) {
     try {
@@ -220,10 +263,14 @@ std::string Outcome(JsonValue (*read)(std::string_view, std::string_view), std::
 void ExpectReadersAgree(std::string_view text) {
     JsonValue fast;
     JsonValue library;
+    JsonValue byHand;
     const std::string a = Outcome(&ParseJson, text, fast);
     const std::string b = Outcome(&engine::detail::ParseJsonWithLibrary, text, library);
+    const std::string c = Outcome(&engine::detail::ParseJsonHandWritten, text, byHand);
     EXPECT_EQ(a, b) << "text: " << ::testing::PrintToString(std::string(text));
     EXPECT_TRUE(fast == library) << "text: " << ::testing::PrintToString(std::string(text));
+    EXPECT_EQ(c, b) << "text: " << ::testing::PrintToString(std::string(text));
+    EXPECT_TRUE(byHand == library) << "text: " << ::testing::PrintToString(std::string(text));
 }
 
 TEST(JsonReaders, AgreeOnEdgesOfTheGrammar) {
