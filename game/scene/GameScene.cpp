@@ -314,6 +314,10 @@ void GameScene::HintHandler() {
 }
 
 void GameScene::PlayLevelHandler(std::int32_t order) {
+    // Every way to a new level cleans the last one up first; one still on the screen (a level
+    // asked for while another plays) ends here rather than playing on beneath the new one.
+    if (levelRoot)
+        CleanUpCurrentLevel();
     UpdateCurrentLevel(order);
     if (auto win = Presenter<WinViewPresenter>())
         win->Hide();

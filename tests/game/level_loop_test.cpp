@@ -320,7 +320,8 @@ TEST_F(LevelLoopTest, PlaysTheWholeLoopByTouches) {
 // The decided mends around the loop: a level left for the map before its template arrived is
 // never spawned; a solved level whose rating dialog is refused (one already shows) still reaches
 // the win screen and is saved; clean-up without a level does nothing; the map refuses locked
-// levels and spare slots and offers skipped ones.
+// levels and spare slots and offers skipped ones; a level started over one still playing
+// replaces it.
 TEST_F(LevelLoopTest, AbandonedLoadsRefusedRatingsAndMapTapsEndSoundly) {
     Addressables::SetLoadFrames("L1", 20);
     Boot(false);
@@ -375,6 +376,22 @@ TEST_F(LevelLoopTest, AbandonedLoadsRefusedRatingsAndMapTapsEndSoundly) {
     EXPECT_EQ(Context().GameData()->LastCompletedLevelOrder(), 1);
     EXPECT_EQ(Context().GameData()->CurrentLevelOrder(), 2);
     EXPECT_TRUE(SaveItemExists("Save0"));
+
+    // A level asked for while another plays replaces it: the one left unsolved is gone, and
+    // only the new one answers the player.
+    Rook::EventSystem::Messenger::Broadcast(Game::EventKey::PlayLevel, std::int32_t{2});
+    ASSERT_TRUE(WaitFor([&] { return static_cast<bool>(Scene().LevelRoot()); }));
+    Step(20);
+    const auto unsolved = Scene().LevelRoot();
+    Rook::EventSystem::Messenger::Broadcast(Game::EventKey::PlayLevel, std::int32_t{3});
+    ASSERT_TRUE(WaitFor([&] { return Scene().LevelRoot() && Scene().CurrentLevel()->Order() == 3; }));
+    Step(20);
+    EXPECT_FALSE(unsolved) << "the unsolved level is cleaned up";
+    EXPECT_EQ(GameObject::FindObjectsOfType<Game::LevelPlayer>().size(), 1u);
+    SolveLevel();
+    CloseInterstitialIfShown();
+    EXPECT_TRUE(win->IsShowing());
+    EXPECT_EQ(Context().GameData()->LastCompletedLevelOrder(), 3);
 }
 
 // The gameplay and settings screens over a running level: a hint with exactly its cost, the

@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Asset.h"
-#include "engine/content/AssetDatabase.h"
 #include "engine/input/Touch.h"
 #include "framework/messaging/Messenger.h"
 #include "game/autoplay/SolutionScript.h"
 #include "game/core/EventKey.h"
 #include "game/levels/LevelRepository.h"
+#include "game/scene/GameScene.h"
+#include "tests/game/solution_fixture.h"
 #include "tests/game/startup_fixture.h"
 
 namespace game_test {
@@ -19,7 +19,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Ref;
-using Rook::EventSystem::Callback;
 using Rook::EventSystem::Messenger;
 
 constexpr int kFrameLimit = 900;  // 15 s of play at 60 frames a second
@@ -27,72 +26,40 @@ constexpr int kSettleFrames = 60;
 
 class LevelSolutionsTest : public GameStartupTest {
   protected:
-    // Listens for "lvcoml" from now on (a scene change clears the messenger's listeners).
-    void ListenForCompletion() {
-        Messenger::AddListener(Game::EventKey::LevelComplete,
-                               Callback<>(this, &LevelSolutionsTest::OnLevelComplete));
+    static Game::GameScene& Scene() { return *GameObject::FindObjectOfType<Game::GameScene>(); }
+    // Starts the level of `order` the way the map does, and waits until it is on the screen.
+    Ref<GameObject> StartLevel(std::int32_t order, bool first) {
+        if (!first)  // the first level starts with the game scene
+            Messenger::Broadcast(Game::EventKey::PlayLevel, order);
+        StepUntil([&] { return Scene().LevelRoot() && Scene().CurrentLevel()->Order() == order; }, 300);
+        Step(kSettleFrames);
+        return Scene().LevelRoot();
     }
-    void TearDown() override {
-        Messenger::RemoveListener(Game::EventKey::LevelComplete,
-                                  Callback<>(this, &LevelSolutionsTest::OnLevelComplete));
-        GameStartupTest::TearDown();
+    // Plays the script on the level; the frames it took until "lvcoml", or -1.
+    int Play(const Ref<GameObject>& level, const nlohmann::json& script, const std::string& name) {
+        CompletionCounter completions;
+        return PlaySolution(level, script, name, [this] { Step(); },
+                            [&] { return completions.count() > 0; }, kFrameLimit);
     }
-    void OnLevelComplete() { ++completions_; }
-
-    static nlohmann::json Solutions() {
-        auto text = std::dynamic_pointer_cast<engine::TextAsset>(
-            engine::content::AssetDatabase::LoadAddress("LevelSolutions"));
-        return text ? nlohmann::json::parse(text->text()) : nlohmann::json::object();
-    }
-    // The level on the screen: the active level player that is not `previous`.
-    static Ref<GameObject> LevelOnScreen(const Ref<GameObject>& previous) {
-        for (auto& player : GameObject::FindObjectsOfType<Game::LevelPlayer>())
-            if (Ref<GameObject>(&player->gameObject()) != previous)
-                return Ref<GameObject>(&player->gameObject());
-        return {};
-    }
-    // Plays the script; the frames it took until "lvcoml", or -1 if it did not come in time.
-    int PlayScript(const Ref<GameObject>& level, const std::string& scriptJson, const std::string& name) {
-        Game::SolutionPlayer player(level, Game::ParseSolutionScript(scriptJson, name), kDt);
-        const int before = completions_;
-        int solvedAt = -1;
-        for (int frame = 0; frame < kFrameLimit && (solvedAt < 0 || !player.Done()); ++frame) {
-            player.Advance();  // the gesture under way is played to its end
-            Step();
-            if (solvedAt < 0 && completions_ > before)
-                solvedAt = frame + 1;
-        }
-        return solvedAt;
-    }
-
-    int completions_ = 0;
 };
 
-// Disabled until the scanning, drawing and answer levels pass in the level loop (see the notes).
-TEST_F(LevelSolutionsTest, DISABLED_EveryLevelIsSolvedByItsScriptAndNotByItsWrongScript) {
+TEST_F(LevelSolutionsTest, EveryLevelIsSolvedByItsScriptAndNotByItsWrongScript) {
     Boot(true);
     ASSERT_LT(StepUntil([] { return InGameScene(); }), 2000) << log_->Dump();
-    ListenForCompletion();
-    const auto solutions = Solutions();
+    const auto solutions = LevelSolutions();
     ASSERT_TRUE(solutions.is_object()) << "no solution scripts in the catalogue";
     const auto& levels = context_->LevelRepository()->GetAll();
     ASSERT_GE(levels.size(), 16u);
+    log_->Clear();  // start-up reports the remote values as errors; the levels start here
 
-    Ref<GameObject> previous;
-    bool firstLevel = true;
     for (const auto& row : levels) {
         const std::string address = row->TemplateAddress();
         SCOPED_TRACE(address);
-        if (!firstLevel)  // the first level starts with the game scene
-            Messenger::Broadcast(Game::EventKey::PlayLevel, static_cast<std::int32_t>(row->Order()));
-        Ref<GameObject> level;
-        StepUntil([&] { return bool(level = LevelOnScreen(previous)); }, 300);
+        // An unsolved level before this one is replaced by it, so one failure stays one.
+        const auto level = StartLevel(row->Order(), row == levels.front());
         ASSERT_TRUE(level) << "level " << address << " did not start\n" << log_->Dump();
-        Step(kSettleFrames);
         if (!solutions.contains(address)) {
             ADD_FAILURE() << "level " << address << " has no solution script";
-            previous = level;
-            firstLevel = false;
             continue;
         }
         const auto& entry = solutions[address];
@@ -103,18 +70,21 @@ TEST_F(LevelSolutionsTest, DISABLED_EveryLevelIsSolvedByItsScriptAndNotByItsWron
         EXPECT_FALSE(right.front() == wrong.front()) << "the wrong script's first gesture is changed";
         EXPECT_TRUE(std::equal(right.begin() + 1, right.end(), wrong.begin() + 1));
 
-        const int before = completions_;
-        EXPECT_EQ(PlayScript(level, entry["wrong"].dump(), address + " (wrong)"), -1)
+        EXPECT_EQ(Play(level, entry["wrong"], address + " (wrong)"), -1)
             << "the wrong script solved " << address;
-        ASSERT_EQ(completions_, before);
-        const int frames = PlayScript(level, entry["solution"].dump(), address);
-        EXPECT_GT(frames, 0) << "the solution did not solve " << address << "\n" << log_->Dump();
+        if (!level)
+            continue;  // solved by the wrong script: the level has gone
+        EXPECT_GT(Play(level, entry["solution"], address), 0)
+            << "the solution did not solve " << address << "\n" << log_->Dump();
         Step(kSettleFrames);
         EXPECT_EQ(engine::Touch::fingers().size(), 0u);
-        previous = level;
-        firstLevel = false;
     }
-    EXPECT_EQ(log_->Count(engine::LogType::Error), 0u) << log_->Dump();
+    // A solved level's script sequence logs its cancellation when the level is cleaned up;
+    // any other error is a fault.
+    for (const auto& entry : log_->entries())
+        if (entry.type == engine::LogType::Error &&
+            entry.message.find("OperationCanceledException") == std::string::npos)
+            ADD_FAILURE() << entry.message;
 }
 
 TEST(SolutionScriptTest, GesturesAreReadAndFaultsNamed) {
