@@ -36,8 +36,11 @@ $(BUILD)/build.ninja $(BUILD)/Makefile: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# In a window when a display is there; headless, the first world played by its solution scripts
+# with one picture a level in the data folder's screenshots/.
 run: build
-	./$(BUILD)/trickbox $(RUN_ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/trickbox $(RUN_ARGS); \
+	else ./$(BUILD)/trickbox --headless --play-world $(RUN_ARGS); fi
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

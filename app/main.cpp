@@ -34,6 +34,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/sdk/DesktopServices.h"
 #include "game/autoplay/ScreenTour.h"
+#include "game/autoplay/WorldPlayThrough.h"
 #include "game/boot/BootScene.h"
 #include "game/core/GameContext.h"
 #include "game/scene/GameScene.h"
@@ -222,6 +223,19 @@ bool ExpectedErrorLine(const std::string& message) {
            message == "OperationCanceledException: The operation was canceled.";
 }
 
+// --play-world: the first world played by script, one picture a level in the data folder.
+constexpr int kPlayFrameLimit = 20000;
+std::string PlayThroughFolder() {
+    return (fs::path(Application::persistentDataPath()) / "screenshots").string();
+}
+std::unique_ptr<Game::WorldPlayThrough> MakePlayThrough(const host::Options& opt, host::Host& runner) {
+    if (!opt.playWorld)
+        return nullptr;
+    return std::make_unique<Game::WorldPlayThrough>(
+        PlayThroughFolder(), [&runner](const std::string& path) { runner.RequestPicture(path); },
+        [&runner](Vec2 at, bool down) { runner.PushPointer(at, down); }, opt.dt);
+}
+
 int RunGame(const host::Options& opt) {
     int errors = 0;  // outlives the engine, whose teardown may still log
     std::string firstError;
@@ -279,15 +293,18 @@ int RunGame(const host::Options& opt) {
     if (!opt.tourStop.empty())
         tour = std::make_unique<Game::ScreenTour>(
             opt.tourStop, [&runner](Vec2 at, bool down) { runner->PushPointer(at, down); }, opt.dt);
+    auto play = MakePlayThrough(opt, *runner);
     int heldAtStop = 0;
     int stepped = 0;
     std::optional<std::int64_t> initializedAt;
     std::optional<std::int64_t> gameSceneAt;
     std::vector<float> splash;  // the splash bar's value on each frame it showed one
     const int tourLimit = fixed ? limit : open ? std::numeric_limits<int>::max() : kTourFrameLimit;
-    while (stepped < (tour ? tourLimit : limit)) {
+    while (stepped < (tour ? tourLimit : play ? kPlayFrameLimit : limit)) {
         if (tour)
             tour->BeforeFrame();
+        if (play)
+            play->BeforeFrame();
         if (!runner->Frame(engine))
             break;
         ++stepped;
@@ -314,7 +331,10 @@ int RunGame(const host::Options& opt) {
             if (scene && scene->IsEnter())
                 gameSceneAt = Time::frameCount();
         }
-        if (tour) {
+        if (play) {
+            if (play->Finished() || play->Failed())
+                break;
+        } else if (tour) {
             if (tour->Failed())
                 break;
             if (tour->Reached() && !fixed && ++heldAtStop >= kTourHoldFrames)
@@ -354,6 +374,12 @@ int RunGame(const host::Options& opt) {
                     tour->Trail().empty() ? "no stop passed" : tour->Trail().c_str(),
                     tour->Failed() ? ": " : "", tour->Error().c_str());
         return EndRun(opt, *runner, errorSink, !tour->Reached() || errors > 0);
+    }
+    if (play) {
+        std::printf("trickbox: first world played: %d of its levels solved, %d pictures in %s%s%s\n",
+                    play->LevelsSolved(), runner->picturesWritten(), PlayThroughFolder().c_str(),
+                    play->Failed() ? "; stopped: " : "", play->Error().c_str());
+        return EndRun(opt, *runner, errorSink, !play->Finished() || errors > 0);
     }
     // A default run must reach the game scene, cleanly.
     return EndRun(opt, *runner, errorSink, !fixed && (!gameSceneAt || errors > 0));

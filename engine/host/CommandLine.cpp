@@ -49,7 +49,9 @@ std::string HelpText() {
            "                    write frames 0, N, 2N, ... as DIR/frame_000000.png ...\n"
            "  --goto STOP       play by pointer presses to a screen and stay there: gameplay,\n"
            "                    settings, win (level 1 solved), play (the map's play dialog),\n"
-           "                    map, level2, back (on the map again, level 2 solved)\n";
+           "                    map, level2, back (on the map again, level 2 solved)\n"
+           "  --play-world      play the map's first world by the levels' solution scripts,\n"
+           "                    one picture a level in the data folder's screenshots/\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -137,6 +139,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (std::find(stops.begin(), stops.end(), v) == stops.end())
                 return fail(fmt::format("--goto: '{}' is none of {}", v, fmt::join(stops, ", ")));
             r.options.tourStop = v;
+        } else if (a == "--play-world") {
+            r.options.playWorld = true;
         } else if (a == "--seed") {
             unsigned long long s = 0;
             if (!value(v))
@@ -152,6 +156,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--headless and --window cannot go together");
     if (!r.options.tourStop.empty() && (r.options.demo || !r.options.level.empty()))
         return fail("--goto plays the game: not with --demo or --level");
+    if (r.options.playWorld && (r.options.demo || !r.options.level.empty() || !r.options.tourStop.empty()))
+        return fail("--play-world plays the game: not with --demo, --level or --goto");
     if (r.options.screenshotAt >= 0 && r.options.screenshot.empty())
         return fail("--screenshot-at needs --screenshot PATH");
     return r;

@@ -26,6 +26,9 @@ struct Options {
     // --goto STOP: the game played by pointer presses (buttons, level 1's solution) to one of
     // ScreenTourStops(), then held there; empty: no tour.
     std::string tourStop;
+    // --play-world: the map's first world played by the levels' solution scripts, one picture
+    // a level in the data folder's screenshots/.
+    bool playWorld = false;
 };
 
 // The stops of --goto, in the order the tour passes them.

@@ -96,9 +96,11 @@ class PicturePlan {
     explicit PicturePlan(const Options& o)
         : path_(o.screenshot), at_(o.screenshotAt), every_(o.screenshotEvery), dir_(o.screenshotDir) {}
     bool any() const { return !path_.empty() || every_ > 0; }
-    // The files to write for a 0-based frame.
-    std::vector<std::string> Due(std::int64_t frame) const {
+    void Request(const std::string& path) { requested_.push_back(path); }
+    // The files to write for a 0-based frame; the requested ones are due once.
+    std::vector<std::string> Due(std::int64_t frame) {
         std::vector<std::string> out;
+        out.swap(requested_);
         if (!path_.empty() && at_ >= 0 && frame == at_)
             out.push_back(path_);
         if (every_ > 0 && frame % every_ == 0)
@@ -114,6 +116,7 @@ class PicturePlan {
     int at_;
     int every_;
     std::string dir_;
+    std::vector<std::string> requested_;
 };
 
 bool WritePicture(const std::string& path, int w, int h, const std::uint8_t* px, int pitch) {
@@ -128,13 +131,9 @@ bool WritePicture(const std::string& path, int w, int h, const std::uint8_t* px,
 
 class HeadlessHost : public Host {
   public:
-    HeadlessHost(const Options& o, Engine& engine) : plan_(o), dt_(o.dt) {
+    HeadlessHost(const Options& o, Engine& engine) : plan_(o), dt_(o.dt), engine_(engine) {
         if (plan_.any())
-            token_ = engine.AddPhaseHandler(FramePhase::Render, [this, &engine] {
-                const auto files = plan_.Due(engine.framesStepped() - 1);
-                if (!files.empty())
-                    Draw(files);
-            });
+            DrawWhenDue();
     }
     ~HeadlessHost() override {
         if (token_ != 0 && Engine::Current() != nullptr)
@@ -156,8 +155,22 @@ class HeadlessHost : public Host {
     }
     bool windowed() const override { return false; }
     void PushPointer(Vec2 screen, bool down) override { Touch::Inject(0, screen, down); }
+    void RequestPicture(const std::string& path) override {
+        plan_.Request(path);
+        if (token_ == 0)
+            DrawWhenDue();
+    }
 
   private:
+    // Draws in the frame's render step when a picture is due; nothing is drawn otherwise.
+    void DrawWhenDue() {
+        token_ = engine_.AddPhaseHandler(FramePhase::Render, [this] {
+            const auto files = plan_.Due(engine_.framesStepped() - 1);
+            if (!files.empty())
+                Draw(files);
+        });
+    }
+
     void Draw(const std::vector<std::string>& files) {
         const int w = std::max(Screen::width(), 1), h = std::max(Screen::height(), 1);
         if (surface_ == nullptr || surface_->w != w || surface_->h != h) {
@@ -191,6 +204,7 @@ class HeadlessHost : public Host {
 
     PicturePlan plan_;
     float dt_;
+    Engine& engine_;
     EventToken token_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -261,6 +275,7 @@ class WindowHost : public Host {
     }
 
     bool windowed() const override { return true; }
+    void RequestPicture(const std::string& path) override { plan_.Request(path); }
 
     void PushPointer(Vec2 screen, bool down) override {
         // Screen pixels (origin bottom-left) back to window points.

@@ -41,6 +41,8 @@ class Host {
     // the mouse's whole way). `screen` is in the game's screen pixels, origin bottom-left; call
     // it at most once a frame, before Frame.
     virtual void PushPointer(Vec2 screen, bool down) = 0;
+    // A picture of the next frame, written to `path` (its folder made when missing).
+    virtual void RequestPicture(const std::string& path) = 0;
     // Pictures asked for that could not be written.
     int pictureErrors() const { return pictureErrors_; }
     int picturesWritten() const { return picturesWritten_; }
