@@ -190,6 +190,15 @@ void BM_ParseTemplateJson_LibraryDom(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseTemplateJson_LibraryDom)->Unit(benchmark::kMicrosecond);
 
+// The same DOM as the engine's content readers get it: the SIMD parser's tree copied into it.
+void BM_ParseTemplateJson_Dom(benchmark::State& state) {
+    const std::string text = TemplateText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::ParseJsonDom(text, "bench.json"));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTemplateJson_Dom)->Unit(benchmark::kMicrosecond);
+
 void BM_ParseTemplateJson_ValueTree(benchmark::State& state) {
     const std::string text = TemplateText();
     for (auto _ : state)

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/json/Json.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -41,6 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Outcome* other : {&library, &byHand}) {
         if (fast.value.has_value() != other->value.has_value() || fast.error != other->error ||
             (fast.value && !(*fast.value == *other->value)))
+            std::abort();
+    }
+    // The DOM reader: the library's DOM of the same text, or the same error (it reads nesting
+    // past the tree's limit).
+    try {
+        const nlohmann::json dom = engine::ParseJsonDom(text);
+        if (fast.value ? !(engine::FromNlohmann(dom) == *fast.value)
+                       : fast.error.find("nesting deeper") == std::string::npos)
+            std::abort();
+    } catch (const engine::JsonParseError& e) {
+        if (fast.value || fast.error != e.what())
             std::abort();
     }
     if (fast.value) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/sheet/RSDFetch.h"
+#include "engine/json/Json.h"
 
 namespace Rook::Sheet {
 
@@ -49,8 +50,12 @@ bool RSDAsset::PullData(bool cache, bool deserialize, std::function<void(bool)> 
                               bool success, const std::string& text) {
         bool ok = success;
         if (ok) {
-            const auto parsed = nlohmann::json::parse(text, nullptr, false);
-            if (parsed.is_discarded() || !parsed.is_object()) {
+            bool object = false;
+            try {
+                object = engine::ParseJson(text, "spreadsheet answer").IsObject();
+            } catch (const engine::JsonError&) {
+            }
+            if (!object) {
                 engine::Log::Error("[RSDAsset] PullData : the answer is not a JSON object");
                 ok = false;
             }

@@ -10,6 +10,7 @@
 
 #include "engine/content/ContentLoaders.h"
 #include "engine/content/Sprite.h"
+#include "engine/json/Json.h"
 #include "engine/reflect/Json.h"
 
 namespace engine::content {
@@ -101,27 +102,15 @@ std::string ReadFileText(const std::string& path) {
 
 json ParseJsonText(std::string_view text, const std::string& label) {
     try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        std::size_t line = 1;
-        std::size_t column = 1;
-        std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (std::size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
+        return ParseJsonDom(text, label);
+    } catch (const JsonError& e) {
+        if (e.numberOutOfRange())
+            throw ContentError(
+                fmt::format("{}: $: expected valid JSON (a number is out of range)", label));
         throw ContentError(
             fmt::format("{}: $: expected valid JSON (syntax error at line {}, "
                         "column {})",
-                        label, line, column));
-    } catch (const json::exception&) {
-        // The parser's other refusal: a number too large for any number type.
-        throw ContentError(
-            fmt::format("{}: $: expected valid JSON (a number is out of range)", label));
+                        label, e.line(), e.column()));
     }
 }
 

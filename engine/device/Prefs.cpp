@@ -19,6 +19,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/reflect/Json.h"
 
 namespace engine {
@@ -164,13 +165,14 @@ void Load(const std::string& dir) {
     }
     std::string error;
     try {
-        json doc = json::parse(*text);
+        json doc = ParseJsonDom(*text, file);
         p.entries = Parse(doc);
         return;
+    } catch (const JsonError& e) {
+        error = e.malformed() ? fmt::format("{}: $: expected valid JSON", file)
+                              : fmt::format("{}: {}", file, e.what());
     } catch (const json::exception&) {
         error = fmt::format("{}: $: expected valid JSON", file);
-    } catch (const reflect::JsonReadError& e) {
-        error = fmt::format("{}: {}", file, e.what());
     }
     std::string aside = AsideName(file);
     fs::rename(file, aside, ec);

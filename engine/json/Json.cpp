@@ -555,26 +555,31 @@ class FastReader {
 // nothing after the value) and its element tree is copied into ours. Whatever it refuses, and
 // what our tree holds differently (nesting past the limit, a decimal past the double range), is
 // left to the library, which then gives the value or the error with its position and wording.
+// The SIMD parser's element tree of `text`, or false where it refuses the text. One parser per
+// thread keeps its buffers from one document to the next; the root stays valid until the
+// thread's next document.
+bool SimdParse(std::string_view text, simdjson::dom::element& root) {
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+        static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
+        text.remove_prefix(3);
+    thread_local simdjson::dom::parser parser = [] {
+        simdjson::dom::parser p;
+        // One level of room past ours, so that a document at the limit still parses here.
+        // Should this fail, the parser keeps its own deeper limit; ours is checked after.
+        const simdjson::error_code allocated =
+            p.allocate(simdjson::SIMDJSON_PADDING, kMaxJsonNesting + 1);
+        static_cast<void>(allocated);
+        return p;
+    }();
+    return parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
+}
+
 class SimdReader {
   public:
     // False: not read here (the library decides).
     static bool Read(std::string_view text, JsonValue& out) {
-        if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
-            static_cast<unsigned char>(text[1]) == 0xBB &&
-            static_cast<unsigned char>(text[2]) == 0xBF)
-            text.remove_prefix(3);
-        // One parser per thread keeps its buffers from one document to the next.
-        thread_local simdjson::dom::parser parser = [] {
-            simdjson::dom::parser p;
-            // One level of room past ours, so that a document at the limit still parses here.
-            // Should this fail, the parser keeps its own deeper limit; ours is checked below.
-            const simdjson::error_code allocated =
-                p.allocate(simdjson::SIMDJSON_PADDING, kMaxJsonNesting + 1);
-            static_cast<void>(allocated);
-            return p;
-        }();
         simdjson::dom::element root;
-        if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
+        if (!SimdParse(text, root))
             return false;
         bool ok = true;
         out = Convert(root, 0, ok);
@@ -641,6 +646,75 @@ class SimdReader {
         return {};
     }
 };
+
+// nlohmann's DOM built from the SIMD parser's element tree, with the library's own number types
+// (an integer from zero up is unsigned, a negative one signed). False: left to the library (a
+// decimal past the double range).
+bool ToLibraryDom(simdjson::dom::element e, nlohmann::json& out) {
+    using Type = simdjson::dom::element_type;
+    switch (e.type()) {
+        case Type::ARRAY: {
+            out = nlohmann::json::array();
+            auto& items = out.get_ref<nlohmann::json::array_t&>();
+            const simdjson::dom::array array = e.get_array().value_unsafe();
+            items.reserve(array.size());
+            for (simdjson::dom::element item : array) {
+                items.emplace_back();
+                if (!ToLibraryDom(item, items.back()))
+                    return false;
+            }
+            return true;
+        }
+        case Type::OBJECT: {
+            out = nlohmann::json::object();
+            auto& members = out.get_ref<nlohmann::json::object_t&>();
+            const simdjson::dom::object object = e.get_object().value_unsafe();
+            for (simdjson::dom::key_value_pair member : object) {
+                // A repeated key takes the last value, as the library's parser gives it.
+                if (!ToLibraryDom(member.value, members[std::string(member.key)]))
+                    return false;
+            }
+            return true;
+        }
+        case Type::INT64: {
+            const std::int64_t i = e.get_int64().value_unsafe();
+            if (i >= 0)
+                out = static_cast<std::uint64_t>(i);
+            else
+                out = i;
+            return true;
+        }
+        case Type::UINT64:
+            out = e.get_uint64().value_unsafe();
+            return true;
+        case Type::DOUBLE: {
+            const double d = e.get_double().value_unsafe();
+            out = d;
+            return std::isfinite(d);
+        }
+        case Type::STRING:
+            out = std::string(e.get_string().value_unsafe());
+            return true;
+        case Type::BOOL:
+            out = e.get_bool().value_unsafe();
+            return true;
+        case Type::NULL_VALUE:
+            out = nullptr;
+            return true;
+    }
+    return false;
+}
+
+// A raw NUL byte is valid nowhere in a JSON text (strings must escape it), and the library
+// takes one as the end of its input: refuse it, wherever it stands.
+void RefuseNulBytes(std::string_view text, std::string_view source) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        std::size_t line = 0;
+        std::size_t column = 0;
+        LineAndColumn(text, nul, line, column);
+        throw JsonParseError(std::string(source), line, column, nul, "unexpected NUL byte", "");
+    }
+}
 
 template <typename J>
 JsonValue Convert(const J& j, std::size_t depth) {
@@ -832,6 +906,10 @@ JsonError::JsonError(std::string source, std::size_t line, std::size_t column, s
       problem_(std::move(problem)),
       expected_(std::move(expected)) {}
 
+bool JsonError::numberOutOfRange() const {
+    return malformed_ && problem_.starts_with("number overflow");
+}
+
 JsonError::JsonError(std::string path, std::string expected, std::string found)
     : std::runtime_error(found.empty()
                              ? fmt::format("{}: expected {}", path, expected)
@@ -954,14 +1032,7 @@ JsonValue ParseJsonHandWritten(std::string_view text, std::string_view source) {
 }
 
 JsonValue ParseJsonWithLibrary(std::string_view text, std::string_view source) {
-    // A raw NUL byte is valid nowhere in a JSON text (strings must escape it), and the library
-    // takes one as the end of its input: refuse it here, wherever it stands.
-    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        std::size_t line = 0;
-        std::size_t column = 0;
-        LineAndColumn(text, nul, line, column);
-        throw JsonParseError(std::string(source), line, column, nul, "unexpected NUL byte", "");
-    }
+    RefuseNulBytes(text, source);
     TreeBuilder builder(kMaxJsonNesting);
     bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
                                         nlohmann::json::input_format_t::json, true);
@@ -981,6 +1052,24 @@ JsonValue ParseJsonWithLibrary(std::string_view text, std::string_view source) {
 }
 
 }  // namespace detail
+
+nlohmann::json ParseJsonDom(std::string_view text, std::string_view source) {
+    simdjson::dom::element root;
+    nlohmann::json dom;
+    if (SimdParse(text, root) && ToLibraryDom(root, dom))
+        return dom;
+    RefuseNulBytes(text, source);
+    try {
+        // Deeper nesting than the SIMD parser takes is read here, as it always was.
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        // The same error, with the same wording and position, as ParseJson gives.
+        static_cast<void>(detail::ParseJsonWithLibrary(text, source));
+        const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&e);
+        throw detail::MakeJsonParseError(text, source, syntax != nullptr ? syntax->byte : 0,
+                                         e.what());
+    }
+}
 
 std::string ToJsonText(const JsonValue& value, int indent) {
     return ToDom(value).dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -173,6 +173,8 @@ class JsonError : public std::runtime_error {
 
     // True for malformed text, false for a value of the wrong shape.
     bool malformed() const { return malformed_; }
+    // Malformed text whose fault is a number too large for any number type.
+    bool numberOutOfRange() const;
     // Malformed text: the source, its 1-based line and column and the bytes before the
     // offending one.
     const std::string& source() const { return source_; }
@@ -242,6 +244,13 @@ class JsonPath {
 // The value in `text` (UTF-8; a leading byte-order mark is skipped). `source` names the text in
 // errors: a file name, an item identifier, an asset address.
 JsonValue ParseJson(std::string_view text, std::string_view source = "<text>");
+
+// The document in `text` as nlohmann's DOM, for the readers built on it (content, templates, the
+// reflection codec, preferences, skeletons, save items). Read like ParseJson: well-formed text by
+// the SIMD parser, the rest by the library's parser, and the same JsonError for malformed text (a
+// NUL byte or anything else after the value included). Numbers have the library's types (an
+// integer from zero up is unsigned); nesting deeper than kMaxJsonNesting is read, not refused.
+nlohmann::json ParseJsonDom(std::string_view text, std::string_view source = "<text>");
 
 // Compact JSON text of `value` (`indent` >= 0: pretty, with that many spaces per level).
 std::string ToJsonText(const JsonValue& value, int indent = -1);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/json/Json.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace engine {
@@ -361,13 +362,11 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(std::string_view text,
     Reader reader{std::string(sourceName)};
     Json root;
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        std::string detail = e.what();
-        // Drop the library's "[json.exception.parse_error.N] " prefix.
-        if (auto close = detail.find("] "); close != std::string::npos && detail.front() == '[')
-            detail = detail.substr(close + 2);
-        throw SkeletonDataError(fmt::format("{}: not valid JSON: {}", sourceName, detail));
+        root = ParseJsonDom(text, sourceName);
+    } catch (const JsonError& e) {
+        throw SkeletonDataError(fmt::format(
+            "{}: not valid JSON: parse error at line {}, column {}: {}{}", sourceName, e.line(),
+            e.column(), e.problem(), e.expected().empty() ? "" : "; expected " + e.expected()));
     }
     reader.Object(root, "", "a skeleton object", {"name", "bones", "slots", "skins", "animations"});
     std::string name = reader.OptionalText(root, "", "name");

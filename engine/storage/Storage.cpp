@@ -639,14 +639,8 @@ JsonValue Storage::LoadJson(std::string_view identifier, const Settings& setting
 nlohmann::json Storage::LoadJsonDom(std::string_view identifier, const Settings& settings) {
     std::string text = LoadText(identifier, settings);
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // Our own reader tells where and what was expected.
-        try {
-            (void)ParseJson(text, identifier);
-        } catch (const JsonParseError& pe) {
-            throw FormatException(std::string(identifier), pe.what());
-        }
+        return ParseJsonDom(text, identifier);
+    } catch (const JsonParseError& e) {
         throw FormatException(std::string(identifier), e.what());
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/json/Json.h"
 #include "engine/sdk/AdMediationService.h"
 #include "engine/sdk/AppOpenAdService.h"
 #include "engine/ui/Button.h"
@@ -74,7 +75,12 @@ std::string SolutionOf(const std::string& address) {
     auto text = std::dynamic_pointer_cast<TextAsset>(content::AssetDatabase::LoadAddress("LevelSolutions"));
     if (!text)
         return {};
-    const auto all = nlohmann::json::parse(text->text(), nullptr, false);
+    nlohmann::json all;
+    try {
+        all = engine::ParseJsonDom(text->text(), "LevelSolutions");
+    } catch (const engine::JsonError&) {
+        return {};
+    }
     if (!all.is_object() || !all.contains(address) || !all[address].contains("solution"))
         return {};
     return all[address]["solution"].dump();

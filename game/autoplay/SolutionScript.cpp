@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
+#include "engine/json/Json.h"
 #include "levelflow/mechanics/Choice.h"
 #include "levelflow/mechanics/Draw.h"
 
@@ -37,9 +38,9 @@ std::string Name(const json& g, const char* key, std::string_view source, std::s
 std::vector<Gesture> ParseSolutionScript(std::string_view text, std::string_view source) {
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        throw std::invalid_argument(std::string(source) + ": " + e.what());
+        doc = engine::ParseJsonDom(text, source);
+    } catch (const engine::JsonError& e) {
+        throw std::invalid_argument(e.what());
     }
     if (!doc.is_array() || doc.empty())
         throw std::invalid_argument(std::string(source) + ": a script is a non-empty array of gestures");

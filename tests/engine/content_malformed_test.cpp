@@ -11,13 +11,14 @@
 #include "tests/engine/content_fixture.h"
 
 using namespace engine;
+using namespace std::string_view_literals;
 using content_test::ContentTest;
 
 namespace {
 
 struct BadInput {
     const char* name;
-    const char* text;
+    std::string_view text;
     const char* error;  // expected in the message, after "bad.json: "
 };
 
@@ -81,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "$: expected valid JSON (syntax error at line 1"},
         BadInput{"NumberOverflow", R"({"root": {"layer": 1E999}})",
                  "$: expected valid JSON (a number is out of range)"},
+        // A file is its text: nothing may follow the document, not even a NUL byte.
+        BadInput{"TrailingNul", "{\"root\": {}}\0"sv,
+                 "$: expected valid JSON (syntax error at line 1, column 13)"},
+        BadInput{"SecondDocument", R"({"root": {}}{"root": {}})",
+                 "$: expected valid JSON (syntax error at line 1, column 13)"},
         BadInput{"NotAnObject", "[1, 2]",
                  "$: expected a template {\"root\": {...}}, found a list of 2"},
         BadInput{"NoRoot", "{}", "$: expected a member \"root\""},

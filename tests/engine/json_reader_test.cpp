@@ -191,9 +191,12 @@ TEST(JsonDocuments, EndWhereTheirTextEnds) {
         {"true\x01", 5, "invalid literal"},
         {"1 2", 3, "unexpected number"},
     };
+    const auto byDom = +[](std::string_view text, std::string_view source) {
+        return engine::FromNlohmann(engine::ParseJsonDom(text, source));
+    };
     for (const auto& c : refused) {
         for (auto read : {&ParseJson, &engine::detail::ParseJsonWithLibrary,
-                          &engine::detail::ParseJsonHandWritten}) {
+                          &engine::detail::ParseJsonHandWritten, byDom}) {
             try {
                 read(c.text, "doc.json");
                 ADD_FAILURE() << "read: " << ::testing::PrintToString(c.text);
@@ -211,6 +214,7 @@ TEST(JsonDocuments, EndWhereTheirTextEnds) {
     EXPECT_TRUE(ParseJson(document) == expected);
     EXPECT_TRUE(engine::detail::ParseJsonHandWritten(document) == expected);
     EXPECT_TRUE(engine::detail::ParseJsonWithLibrary(document) == expected);
+    EXPECT_EQ(engine::ParseJsonDom(document), nlohmann::json::parse(R"({"id":[1,2]})"));
     // A view cut inside the value is an unfinished document, not a read into the rest.
     EXPECT_THROW(ParseJson(std::string_view(buffer).substr(0, 10)), JsonParseError);
 }
@@ -232,6 +236,25 @@ TEST(JsonNesting, IsRefusedPastTheLimitAtTheBracketThatGoesTooDeep) {
     // Far deeper than any stack would take: still only an error.
     std::string hostile = "{\"a\":\"[{\"," + std::string(200000, '[');
     EXPECT_THROW(ParseJson(hostile), JsonParseError);
+}
+
+// Code on nlohmann's DOM tells unsigned integers from signed ones and from decimals: the DOM
+// reader gives each number the type the library's parser gives it.
+TEST(JsonDom, NumbersHaveTheLibrarysTypes) {
+    for (const char* text : {"3", "0", "-3", "9223372036854775807", "9223372036854775808",
+                             "-9223372036854775808", "18446744073709551615", "18446744073709551616",
+                             "1.0", "1e2", "-0.0", "[2, -2, 2.5]"}) {
+        const nlohmann::json dom = engine::ParseJsonDom(text);
+        const nlohmann::json library = nlohmann::json::parse(text);
+        const nlohmann::json& d = dom.is_array() ? dom[1] : dom;
+        const nlohmann::json& l = library.is_array() ? library[1] : library;
+        EXPECT_EQ(d.is_number_unsigned(), l.is_number_unsigned()) << text;
+        EXPECT_EQ(d.is_number_float(), l.is_number_float()) << text;
+        EXPECT_EQ(dom, library) << text;
+    }
+    // Past the tree's nesting limit the DOM is read, as the library reads it.
+    const std::size_t deep = engine::kMaxJsonNesting + 10;
+    EXPECT_TRUE(engine::ParseJsonDom(std::string(deep, '[') + std::string(deep, ']')).is_array());
 }
 
 TEST(JsonText, RoundTripsThroughTheWriterAndNlohmann) {
@@ -271,6 +294,22 @@ void ExpectReadersAgree(std::string_view text) {
     EXPECT_TRUE(fast == library) << "text: " << ::testing::PrintToString(std::string(text));
     EXPECT_EQ(c, b) << "text: " << ::testing::PrintToString(std::string(text));
     EXPECT_TRUE(byHand == library) << "text: " << ::testing::PrintToString(std::string(text));
+    // The DOM reader gives the library's own DOM of the text, or the same error; it reads
+    // nesting past the tree's limit, as the library does.
+    std::string d;
+    try {
+        const nlohmann::json dom = engine::ParseJsonDom(text, "doc.json");
+        d = "value";
+        EXPECT_EQ(dom, nlohmann::json::parse(text.begin(), text.end()))
+            << "text: " << ::testing::PrintToString(std::string(text));
+    } catch (const JsonParseError& e) {
+        d = std::string("error ") + e.what();
+    }
+    if (d == "value")
+        EXPECT_TRUE(a.starts_with("value") || a.find("nesting deeper") != std::string::npos)
+            << a;
+    else
+        EXPECT_EQ(d, a) << "text: " << ::testing::PrintToString(std::string(text));
 }
 
 TEST(JsonReaders, AgreeOnEdgesOfTheGrammar) {
