@@ -2,7 +2,10 @@
 """Makes the game's vector art as SVG files in content/art/.
 
 Simple, readable shapes in bright colours, each drawn on a square canvas of 256 x 256 units (the
-map backgrounds on 540 x 960), so the engine can rasterize them sharply at any screen scale.
+map's world pictures on 540 x 700, the world statues on
+240 x 336, the shapes of the screen cells they fill), so the engine can rasterize them sharply at
+any screen scale. A level object's file states its size: a sprite is its width and height over
+100 world units, so a file of width 200 is a sprite two units wide (SIZES below).
 Make them again with:  python3 tools/make_art.py
 """
 import math
@@ -12,8 +15,10 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", 
 OUTLINE = "#2b2d42"
 
 
-def svg(body, w=256, h=256):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+def svg(body, w=256, h=256, size=None):
+    """A document of w x h units drawn `size` units wide (and high in proportion)."""
+    ow, oh = (w, h) if size is None else (size, round(size * h / w))
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{ow}" height="{oh}" '
             f'viewBox="0 0 {w} {h}">\n{body}\n</svg>\n')
 
 
@@ -89,45 +94,123 @@ ART = {
     "panel": f'<rect x="8" y="8" width="240" height="240" rx="36" fill="#ffffff" {S}/>',
     "mask": f'<rect x="0" y="0" width="256" height="256" fill="#9aa5b1"/>'
             + "".join(f'<circle cx="{x}" cy="{y}" r="6" fill="#b8c1cc"/>' for x in range(16, 256, 40) for y in range(16, 256, 40)),
+    "rocket": f'<path d="M104 196 L84 238 L128 220 L172 238 L152 196 Z" fill="#ff9f1c" {S}/>'
+              f'<path d="M88 150 L40 206 L92 196 Z" fill="#4361ee" {S}/><path d="M168 150 L216 206 L164 196 Z" fill="#4361ee" {S}/>'
+              f'<path d="M128 14 C176 56 178 140 164 200 H92 C78 140 80 56 128 14 Z" fill="#ef476f" {S}/>'
+              f'<circle cx="128" cy="100" r="24" fill="#caf0f8" {S}/>',
+    "tree": f'<rect x="108" y="150" width="40" height="100" rx="8" fill="#8d6e63" {S}/>'
+            f'<circle cx="128" cy="70" r="56" fill="#52b788" {S}/><circle cx="74" cy="116" r="50" fill="#52b788" {S}/>'
+            f'<circle cx="182" cy="116" r="50" fill="#52b788" {S}/><circle cx="128" cy="126" r="50" fill="#52b788"/>'
+            f'<circle cx="100" cy="66" r="12" fill="#95d5b2"/><circle cx="60" cy="110" r="8" fill="#95d5b2"/>',
+    "bush": f'<circle cx="80" cy="150" r="56" fill="#2f9e44" {S}/><circle cx="176" cy="150" r="56" fill="#2f9e44" {S}/>'
+            f'<circle cx="128" cy="110" r="64" fill="#37b24d" {S}/><rect x="60" y="150" width="136" height="56" fill="#2f9e44"/>'
+            f'<path d="M24 206 H232" {S}/><circle cx="104" cy="96" r="10" fill="#ff6b6b"/><circle cx="160" cy="128" r="10" fill="#ff6b6b"/>'
+            f'<circle cx="70" cy="150" r="10" fill="#ff6b6b"/>',
+    "bowl": f'<path d="M40 76 H216 C250 130 236 214 128 236 C20 214 6 130 40 76 Z" fill="#caf0f8" opacity="0.9" {S}/>'
+            f'<path d="M30 120 H226 C230 170 200 222 128 230 C56 222 26 170 30 120 Z" fill="#48cae4"/>'
+            f'<ellipse cx="128" cy="76" rx="88" ry="12" fill="#e0fbfc" {S}/>'
+            f'<circle cx="180" cy="100" r="7" fill="#ffffff"/><circle cx="196" cy="84" r="5" fill="#ffffff"/>',
+    "basket": f'<path d="M36 96 H220 L196 230 H60 Z" fill="#c68642" {S}/>'
+              f'<path d="M48 140 H208 M56 184 H200 M100 96 L108 230 M156 96 L148 230" stroke="#8b5a2b" stroke-width="7"/>'
+              f'<path d="M60 96 C60 20 196 20 196 96" fill="none" stroke="{OUTLINE}" stroke-width="20"/>'
+              f'<path d="M60 96 C60 20 196 20 196 96" fill="none" stroke="#c68642" stroke-width="10"/>'
+              f'<rect x="26" y="86" width="204" height="24" rx="10" fill="#a0522d" {S}/>',
+    "ball": f'<circle cx="128" cy="128" r="110" fill="#ffffff" {S}/>'
+            f'<path d="M128 18 C60 60 60 196 128 238 C70 196 40 90 128 18 Z" fill="#ef476f"/>'
+            f'<path d="M128 18 C196 60 196 196 128 238 C186 196 216 90 128 18 Z" fill="#118ab2"/>'
+            f'<path d="M20 120 C80 100 176 100 236 120 C176 150 80 150 20 120 Z" fill="#ffd166"/>'
+            f'<circle cx="128" cy="128" r="110" fill="none" {S}/>',
+    "pump": f'<rect x="64" y="36" width="128" height="24" rx="10" fill="#6c757d" {S}/><rect x="118" y="56" width="20" height="60" fill="#adb5bd" {S}/>'
+            f'<rect x="80" y="110" width="96" height="120" rx="16" fill="#4361ee" {S}/>'
+            f'<rect x="56" y="222" width="144" height="24" rx="8" fill="#6c757d" {S}/><rect x="96" y="136" width="20" height="70" rx="8" fill="#ffffff" opacity="0.4"/>',
+    "feather": f'<path d="M196 28 C110 40 52 120 60 224 C150 200 214 120 196 28 Z" fill="#f8f9fa" {S}/>'
+               f'<path d="M60 236 C100 160 150 90 196 28" fill="none" stroke="#adb5bd" stroke-width="6"/>'
+               f'<path d="M110 150 L84 130 M130 118 L108 96 M150 90 L134 66 M96 184 L70 172" stroke="#ced4da" stroke-width="5"/>',
+    "weight": f'<path d="M92 70 C92 20 164 20 164 70" fill="none" stroke="{OUTLINE}" stroke-width="30"/>'
+              f'<path d="M92 70 C92 20 164 20 164 70" fill="none" stroke="#6c757d" stroke-width="16"/>'
+              f'<path d="M70 70 H186 L226 232 H30 Z" fill="#495057" {S}/>'
+              f'<text x="128" y="180" font-family="DejaVu Sans, sans-serif" font-size="56" font-weight="bold" '
+              f'fill="#ffffff" text-anchor="middle">1 kg</text>',
+    "spider": "".join(f'<path d="M{128 + s * 30} {118 + 14 * i} C{128 + s * 80} {70 + 22 * i} {128 + s * 100} {100 + 26 * i} {128 + s * 116} {150 + 24 * i}" '
+                      f'fill="none" stroke="{OUTLINE}" stroke-width="9"/>' for s in (-1, 1) for i in range(4))
+              + f'<ellipse cx="128" cy="150" rx="50" ry="56" fill="#3c096c" {S}/><circle cx="128" cy="92" r="32" fill="#5a189a" {S}/>'
+              f'<circle cx="116" cy="88" r="9" fill="#ffffff"/><circle cx="140" cy="88" r="9" fill="#ffffff"/>'
+              f'<circle cx="118" cy="90" r="4" fill="{OUTLINE}"/><circle cx="142" cy="90" r="4" fill="{OUTLINE}"/>',
     "hand": f'<path d="M100 236 C60 200 40 150 56 130 C70 116 86 132 96 150 V46 a18 18 0 0 1 36 0 V120 V96 a18 18 0 0 1 36 0 V124 V108 a18 18 0 0 1 34 4 V170 C202 210 180 236 150 236 Z" fill="#ffe0bd" {S}/>',
 }
 
-# One statue per world: the world's sign.
+# One statue per world, the world's sign on a stone pedestal, on 240 x 336 (the map cell's statue).
+def statue(emblem):
+    return svg(f'<ellipse cx="120" cy="318" rx="104" ry="14" fill="#000000" opacity="0.18"/>'
+               f'<rect x="36" y="270" width="168" height="46" rx="8" fill="#8d99ae" {S}/>'
+               f'<rect x="66" y="196" width="108" height="80" rx="6" fill="#adb5bd" {S}/>'
+               f'<rect x="50" y="180" width="140" height="24" rx="6" fill="#ced4da" {S}/>'
+               f'{emblem}', 240, 336)
+
+
 STATUES = {
-    "statue_1": f'<rect x="68" y="200" width="120" height="40" rx="6" fill="#adb5bd" {S}/>'
-                f'<polygon points="{star_points(128, 118, 84, 36)}" fill="#ffd166" {S}/>',
-    "statue_2": f'<rect x="68" y="200" width="120" height="40" rx="6" fill="#adb5bd" {S}/>'
-                f'<path d="M60 130 C100 60 180 60 200 130 C180 200 100 200 60 130 Z" fill="#4cc9f0" {S}/>',
-    "statue_3": f'<rect x="68" y="200" width="120" height="40" rx="6" fill="#adb5bd" {S}/>'
-                f'<path d="M158 40 A80 80 0 1 0 210 160 A64 64 0 1 1 158 40 Z" fill="#fff3b0" {S}/>',
+    "statue_1": statue(f'<polygon points="{star_points(120, 98, 82, 36)}" fill="#ffd166" {S}/>'
+                       f'<circle cx="104" cy="92" r="7" fill="{OUTLINE}"/><circle cx="136" cy="92" r="7" fill="{OUTLINE}"/>'
+                       f'<path d="M106 114 C114 124 126 124 134 114" fill="none" stroke="{OUTLINE}" stroke-width="6"/>'),
+    "statue_2": statue(f'<path d="M30 100 C70 30 160 30 190 100 C160 170 70 170 30 100 Z" fill="#4cc9f0" {S}/>'
+                       f'<path d="M186 100 L228 60 V140 Z" fill="#4cc9f0" {S}/><circle cx="72" cy="90" r="10" fill="{OUTLINE}"/>'
+                       f'<path d="M110 70 C124 90 124 110 110 130" fill="none" stroke="#0096c7" stroke-width="7"/>'),
+    "statue_3": statue(f'<path d="M150 20 A80 80 0 1 0 204 148 A64 64 0 1 1 150 20 Z" fill="#fff3b0" {S}/>'
+                       f'<polygon points="{star_points(196, 40, 20, 9)}" fill="#ffd166" {S}/>'),
 }
 
 
-def background(sky_top, sky_bottom, ground, hill, extra):
+def background(sky_top, sky_bottom, hill, ground, extra):
+    """A world's picture on the map, 540 x 700: sky, a hill line and the ground the levels stand on."""
     return svg(
         f'<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">'
         f'<stop offset="0" stop-color="{sky_top}"/><stop offset="1" stop-color="{sky_bottom}"/></linearGradient></defs>'
-        f'<rect width="540" height="960" fill="url(#sky)"/>{extra}'
-        f'<path d="M0 640 C120 560 260 600 340 640 C420 600 500 580 540 600 V960 H0 Z" fill="{hill}"/>'
-        f'<path d="M0 760 C140 700 300 740 540 700 V960 H0 Z" fill="{ground}"/>', 540, 960)
+        f'<rect width="540" height="700" fill="url(#sky)"/>'
+        f'<path d="M0 200 C90 150 190 170 270 210 C350 160 460 150 540 190 V700 H0 Z" fill="{hill}"/>'
+        f'<path d="M0 290 C140 250 330 280 540 250 V700 H0 Z" fill="{ground}"/>{extra}', 540, 700)
 
+
+def scatter(points, shape):
+    return "".join(shape(x, y) for x, y in points)
+
+
+SPOTS = [(50, 350), (470, 320), (60, 520), (490, 470), (40, 660), (500, 640), (250, 680), (300, 330)]
 
 BACKGROUNDS = {
-    "map_background_1": background("#8ecae6", "#e0fbfc", "#52b788", "#95d5b2",
-                                   '<circle cx="440" cy="140" r="60" fill="#ffd166"/>'),
-    "map_background_2": background("#48cae4", "#ffe5b4", "#f4d35e", "#90e0ef",
-                                   '<circle cx="100" cy="180" r="50" fill="#ffbe0b"/>'),
-    "map_background_3": background("#1b1f3b", "#5a4e8c", "#3d348b", "#7678ed",
-                                   "".join(f'<circle cx="{x}" cy="{y}" r="3" fill="#ffffff"/>'
-                                           for x, y in [(60, 80), (200, 150), (330, 60), (470, 200),
-                                                        (120, 300), (400, 330), (260, 420)])
-                                   + '<path d="M430 60 A70 70 0 1 0 500 160 A56 56 0 1 1 430 60 Z" fill="#fff3b0"/>'),
+    # The meadow: a sun and flowers.
+    "map_background_1": background(
+        "#74c0fc", "#d0ebff", "#8ce99a", "#69db7c",
+        '<circle cx="80" cy="80" r="44" fill="#ffd43b"/>'
+        + scatter(SPOTS, lambda x, y: f'<circle cx="{x}" cy="{y}" r="9" fill="#ffffff"/>'
+                  f'<circle cx="{x}" cy="{y}" r="4" fill="#fab005"/>')),
+    # The seaside: waves and shells.
+    "map_background_2": background(
+        "#3bc9db", "#c5f6fa", "#4dabf7", "#ffe066",
+        '<circle cx="90" cy="90" r="40" fill="#ffa94d"/>'
+        '<path d="M0 230 q30 -16 60 0 t60 0 t60 0 t60 0 t60 0 t60 0 t60 0 t60 0 t60 0" fill="none" stroke="#ffffff" stroke-width="6" opacity="0.7"/>'
+        + scatter(SPOTS, lambda x, y: f'<path d="M{x - 12} {y + 6} a12 12 0 0 1 24 0 Z" fill="#ff8787"/>')),
+    # The night: the moon and stars.
+    "map_background_3": background(
+        "#1b1f3b", "#4c3f8c", "#5f3dc4", "#3b2a80",
+        "".join(f'<circle cx="{x}" cy="{y}" r="3" fill="#ffffff"/>'
+                for x, y in [(60, 60), (200, 120), (330, 40), (470, 150), (120, 170), (400, 100), (260, 80)])
+        + '<path d="M110 40 A56 56 0 1 0 166 120 A44 44 0 1 1 110 40 Z" fill="#fff3b0"/>'
+        + scatter(SPOTS, lambda x, y: f'<polygon points="{star_points(x, y, 10, 4)}" fill="#b197fc"/>')),
+}
+
+
+# How wide each level object is drawn, in hundredths of a world unit.
+SIZES = {
+    "star": 200, "cat": 260, "balloon": 320, "cloud": 220, "sun": 200, "moon": 150, "apple": 90, "key": 170, "lock": 200, "bush": 180, "fish": 130,
+    "door": 320, "gift": 170, "rocket": 220, "tree": 420, "bowl": 300, "basket": 200, "ball": 110,
+    "pump": 180, "feather": 200, "weight": 180, "spider": 280,
 }
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    files = {name: svg(body) for name, body in {**ART, **STATUES}.items()}
+    files = {name: svg(body, size=SIZES.get(name)) for name, body in ART.items()}
+    files.update(STATUES)
     files.update(BACKGROUNDS)
     for name, text in sorted(files.items()):
         with open(os.path.join(OUT, name + ".svg"), "w") as f:

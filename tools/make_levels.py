@@ -20,12 +20,39 @@ def ref(obj, comp):
     return {"object": obj, "component": comp}
 
 
+# Level objects drawn from the vector art of content/art (tools/make_art.py): the art's file and
+# the scale it is drawn at. The other names are shapes of the level atlas (ART below).
+VECTOR_ART = {
+    "Cloud": ("cloud", 1), "Sun": ("sun", 1), "Moon": ("moon", 1),
+    "StarBig": ("star", 1), "StarSmall": ("star", 0.55), "Dot": ("star", 0.3),
+    "Cat": ("cat", 1), "Bush": ("bush", 1), "Balloon": ("balloon", 1), "Pump": ("pump", 1), "Rocket": ("rocket", 1),
+    "Tree": ("tree", 1), "Apple": ("apple", 1), "Key": ("key", 1), "Lock": ("lock", 1),
+    "Bowl": ("bowl", 1), "Fish": ("fish", 1), "Door": ("door", 1), "Ball": ("ball", 1),
+    "Basket": ("basket", 1), "Gift": ("gift", 1), "Feather": ("feather", 1), "Weight": ("weight", 1),
+    "Spider": ("spider", 1),
+}
+
+
+def art_address_of(file):
+    return "Art_" + file.title().replace("_", "")
+
+
+def art_address(art):
+    """The catalogue address of a level picture: a vector art file's own entry, else the atlas."""
+    if art in VECTOR_ART:
+        return art_address_of(VECTOR_ART[art][0])
+    return "LevelArt[%s]" % art
+
+
 def sprite(name, pos, art, order=0, scale=None, color=None, extra=None, children=None, active=True):
     node = {"name": name, "transform": {"position": list(pos)},
             "components": [{"type": "engine.SpriteRenderer",
-                            "fields": {"sprite": "LevelArt[%s]" % art, "sortingOrder": order}}]}
+                            "fields": {"sprite": art_address(art), "sortingOrder": order}}]}
     if color:
         node["components"][0]["fields"]["color"] = color
+    drawn = VECTOR_ART.get(art, (None, 1))[1]
+    if drawn != 1:
+        scale = [c * drawn for c in (scale or (1, 1, 1))[:2]] + [(scale or (1, 1, 1))[2]]
     if scale:
         node["transform"]["scale"] = list(scale)
     if extra:
@@ -66,11 +93,12 @@ def canvas(name, children, order=10):
             "children": children}
 
 
-def label(name, anchor, size, text_id, font, text=""):
+def label(name, anchor, size, text_id, font, text="", color="#FFFFFF"):
     return {"name": name,
             "rectTransform": {"anchorMin": list(anchor), "anchorMax": list(anchor), "sizeDelta": list(size)},
             "components": [
-                {"type": "engine.Label", "fields": {"text": text, "fontSize": font, "raycastTarget": False}},
+                {"type": "engine.Label",
+                 "fields": {"text": text, "fontSize": font, "color": color, "raycastTarget": False}},
                 {"type": "Rook.Localization.TextLocalizer",
                  "fields": {"id": text_id}}]}
 
@@ -123,7 +151,7 @@ def level(address, background, objects, steps):
             {"type": "Game.LevelPlayer", "fields": {"timeline": ref("Level", "VisualFlow.Timeline")}},
             {"type": "Game.HintPlayer",
              "fields": {"hints": [ref("Level/Hints/Text", "VisualFlow.ShowTextHint")]}}],
-        "children": [sprite("Backdrop", (0, 0, 2), background, order=-10)] + objects + [
+        "children": [sprite("Backdrop", (0, 0, 2), background, order=-10)] + SCENERY[background] + objects + [
             {"name": "Script", "components": [{"type": "VisualFlow.Sequence"}],
              "children": script_children},
             {"name": "Hints", "children": [
@@ -131,9 +159,23 @@ def level(address, background, objects, steps):
                     {"type": "VisualFlow.ShowTextHint",
                      "fields": {"hintTextId": "Hint_" + address,
                                 "hintedAction": ref("Level/Script/" + first["name"], first_type)}}]}]},
-            canvas("Question", [label("Text", (0.5, 0.86), (980, 220), "Question_" + address, 60)], order=8)]}
+            canvas("Question", [label("Text", (0.5, 0.86), (980, 220), "Question_" + address, 60,
+                                      color=QUESTION_COLOR[background])], order=8)]}
     wire_label_localizers(root, "")
     return {"root": root}
+
+
+# What stands on each backdrop behind the level's objects, clear of the question and the buttons.
+SCENERY = {
+    "Sky": [sprite("CloudLeft", (-3.2, 4.6, 1.9), "Cloud", order=-9),
+            sprite("CloudRight", (3.4, -3.2, 1.9), "Cloud", order=-9)],
+    "Meadow": [sprite("Sun", (3.6, 5.0, 1.9), "Sun", order=-9)],
+    "Dusk": [sprite("Sun", (-3.6, 4.6, 1.9), "Sun", order=-9, color="#FFB870")],
+    "Night": [sprite("Moon", (3.6, 5.0, 1.9), "Moon", order=-9)],
+}
+
+# The question's colour on each backdrop: dark on the bright ones, white at night.
+QUESTION_COLOR = {"Sky": "#1D3557", "Meadow": "#1D3557", "Dusk": "#5C2E0E", "Night": "#FFFFFF"}
 
 
 def step(name, type_, fields=None, pos=None, comps_before=None, children=None):
@@ -206,6 +248,9 @@ ART = [
 ]
 
 
+ART = [a for a in ART if a["name"] not in VECTOR_ART and a["name"] not in ("CatEar", "Eye", "Trunk", "Leg")]
+
+
 def make_levels():
     L = {}
     T = {}  # address -> (question, hint, win)
@@ -241,16 +286,14 @@ def make_levels():
 
     # 4. Tap anywhere: every tap counts, the gameplay screen's buttons too.
     L["L4"] = level("L4", "Night", [
-        sprite("Cat", (0, -0.5, 0), "Cat", children=[
-            sprite("EarL", (-0.7, 0.8, 0.01), "CatEar"), sprite("EarR", (0.7, 0.8, 0.01), "CatEar"),
-            sprite("EyeL", (-0.45, 0.2, -0.01), "Eye", order=1), sprite("EyeR", (0.45, 0.2, -0.01), "Eye", order=1)]),
+        sprite("Cat", (0, -0.5, 0), "Cat"),
     ], [step("WakeTheCat", "VisualFlow.TapScreen")])
     T["L4"] = ("The cat is asleep. Wake it up!", "Tap anywhere on the screen.", "Good morning, kitty!")
     S["L4"] = {"solution": [{"tap": "Level"}], "wrong": [{"swipe": "Cat", "direction": "Left"}]}
 
     # 5. Shake.
     L["L5"] = level("L5", "Meadow", [
-        sprite("Trunk", (0, -1.6, 0.1), "Trunk"), sprite("Tree", (0, 0.6, 0), "Tree"),
+        sprite("Tree", (0, 0.6, 0), "Tree"),
         sprite("Apple", (0.6, 0.3, -0.1), "Apple", order=1),
     ], [step("ShakeTheTree", "VisualFlow.ShakeDevice", {"accelerationMagnitude": 2.0})])
     T["L5"] = ("The apple won't fall. Get it down!", "Shake your phone.", "An apple a day!")
@@ -303,7 +346,7 @@ def make_levels():
              comps_before=[{"type": "engine.BoxCollider2D", "fields": {"size": [1, 1]}},
                            {"type": "engine.Selectable"}, {"type": "VisualFlow.Draggable"}],
              children=[{"name": "Header", "components": [
-                 {"type": "engine.SpriteRenderer", "fields": {"sprite": "LevelArt[Ball]", "color": "#E8533AC0", "sortingOrder": 3}},
+                 {"type": "engine.SpriteRenderer", "fields": {"sprite": art_address("Ball"), "color": "#FFFFFFC0", "sortingOrder": 3}},
                  {"type": "VisualFlow.SpriteHeader",
                   "fields": {"spriteRenderer": ref("Level/Script/CarryTheBall/Header", "engine.SpriteRenderer")}}]}])])
     T["L9"] = ("Put the ball away.", "The ball goes in the basket.", "Nothing but net!")
@@ -387,9 +430,7 @@ def make_levels():
 
     # 16. Count.
     base = "Level/Script/HowManyLegs"
-    legs = [sprite("Leg%d" % i, (side * 0.9, 0.45 - 0.3 * (i // 2), 0.05), "Leg", order=-1)
-            for i, side in enumerate([-1, 1] * 4)]
-    L["L16"] = level("L16", "Sky", [sprite("Spider", (0, 0, 0), "Spider", children=legs)], [
+    L["L16"] = level("L16", "Sky", [sprite("Spider", (0, 0, 0), "Spider")], [
         step("HowManyLegs", "VisualFlow.CountsNumber",
              {"wrongAnswerPopup": base + "/Canvas/TryAgain", "noProvePopup": base + "/Canvas/NotYet"},
              children=[canvas("Canvas", [
@@ -431,10 +472,18 @@ def main():
     entries = [e for e in entries if e.get("address") not in ("LevelArt", "LevelSolutions", "Skeleton_Balloon",
                                                               "Skeleton_Lever")]
     new = [{"address": a, "type": "template", "file": "levels/game/level_%02d.json" % int(a[1:])} for a in levels]
+    files = sorted({f for f, _ in VECTOR_ART.values()})
+    entries = [e for e in entries if not e.get("address", "").startswith("Art_")]
+    new += [{"address": art_address_of(f), "type": "sprite", "file": "art/%s.svg" % f} for f in files]
+    # The map's world pictures and statues are vector art too.
+    for e in entries:
+        for kind, name in (("Map_Background_", "map_background_"), ("Map_Statue_", "statue_")):
+            if e.get("address", "").startswith(kind):
+                e["file"] = "art/%s%s.svg" % (name, e["address"][len(kind):])
     new += [{"address": "LevelArt", "type": "atlas", "file": "sprites/level_art.json"},
             {"address": "LevelSolutions", "type": "text", "file": "levels/game/solutions.json"},
-            {"address": "Skeleton_Balloon", "type": "text", "file": "skeletons/balloon.json"},
-            {"address": "Skeleton_Lever", "type": "text", "file": "skeletons/lever.json"}]
+            {"address": "Skeleton_Balloon", "type": "skeleton", "file": "skeletons/balloon.json"},
+            {"address": "Skeleton_Lever", "type": "skeleton", "file": "skeletons/lever.json"}]
     cat["assets"] = entries + new
     with open(cat_path, "w") as f:
         f.write("{\n  \"assets\": [\n")

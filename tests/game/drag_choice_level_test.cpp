@@ -2,13 +2,9 @@
 // counting question answered on the screen and a path hint, played by injected touches only.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/content/AssetDatabase.h"
-#include "engine/content/Content.h"
-#include "engine/content/Template.h"
 #include "engine/render/Renderer.h"
 #include "framework/messaging/Messenger.h"
 #include "game/scene/GameScene.h"
@@ -24,23 +20,16 @@ using namespace VisualFlow;
 
 namespace {
 
-using DragChoiceLevelTest = trickbox::testing::MechanicsTest;
+using DragChoiceLevelTest = trickbox::testing::LevelContentTest;
 
 // The key is dragged into the lock (a drop short of it runs nothing and the key stays where it
 // fell), then the spider question is answered: a press before the lock is open, a wrong count
 // and the right one, all as touches on the screen. The level's path hint, started as the hint
 // button would, moves its pointer from the key to the lock until the key is in.
 TEST_F(DragChoiceLevelTest, IsSolvedByInjectedTouchesWithItsPathHint) {
-    const auto content =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-    ASSERT_TRUE(engine::content::Mount(content.string())) << log_->Dump();
-    auto level = std::dynamic_pointer_cast<engine::ObjectTemplate>(
-        engine::content::AssetDatabase::LoadAddress("L18"));
-    ASSERT_TRUE(level) << log_->Dump();
-    auto copy = engine::Instantiate(*level);
-    auto find = [&](const char* path) {
-        return Ref<GameObject>(&copy->transform().Find(path)->gameObject());
-    };
+    auto copy = Level("L18");
+    ASSERT_TRUE(copy);
+    auto find = [&](const char* path) { return Find(copy, path); };
     auto key = find("Key");
     auto drag = find("Script/PutTheKeyInTheLock")->GetComponent<DragIn>();
     auto question = find("Script/HowManyLegs")->GetComponent<MakeChoice>();
@@ -126,7 +115,6 @@ TEST_F(DragChoiceLevelTest, IsSolvedByInjectedTouchesWithItsPathHint) {
     Step(4);
     EXPECT_EQ(key->transform().position(), solved);
     EXPECT_EQ(log_->Count(engine::LogType::Error), 0u) << log_->Dump();
-    engine::content::Reset();
 }
 
 }  // namespace

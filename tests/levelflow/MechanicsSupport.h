@@ -1,12 +1,16 @@
 #pragma once
 // Shared by the mechanics tests: recording vibration and audio services filed in the service
 // locator, a camera that maps pixel (x, y) to world ((x - 500) / 100, (y - 500) / 100), and
-// touches injected frame by frame.
+// touches injected frame by frame; the levels of content/ loaded by address on top of that.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/Content.h"
+#include "engine/content/Template.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -14,9 +18,11 @@
 #include "engine/input/Touch.h"
 #include "engine/render/Camera.h"
 #include "framework/audio/IAudioService.h"
+#include "framework/pooling/IPoolService.h"
 #include "framework/services/ServiceLocator.h"
 #include "framework/vibration/IVibrationService.h"
 #include "levelflow/areas/BoxArea.h"
+#include "tests/support/CopyingPools.h"
 #include "tests/support/EngineFixture.h"
 
 namespace trickbox::testing {
@@ -100,6 +106,38 @@ class MechanicsTest : public EngineTest {
     std::shared_ptr<RecordingVibrationService> vibration;
     std::shared_ptr<RecordingAudioService> audio;
     std::shared_ptr<engine::RecordingVibrationBackend> device;
+};
+
+// The mechanics fixture with the game's content mounted and a pool service that copies what it
+// spawns: levels are copied from their catalogue templates.
+class LevelContentTest : public MechanicsTest {
+  public:
+    void SetUp() override {
+        MechanicsTest::SetUp();
+        const auto content =
+            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+        ASSERT_TRUE(engine::content::Mount(content.string())) << log_->Dump();
+        pools = std::make_shared<CopyingPools>();
+        Rook::Services::ServiceLocator::Register<Rook::Pools::IPoolService>(pools);
+    }
+    void TearDown() override {
+        Rook::Services::ServiceLocator::RemoveService<Rook::Pools::IPoolService>();
+        engine::content::Reset();
+        MechanicsTest::TearDown();
+    }
+    // A copy of the level template at `address`; none (and a failed expectation) when it fails.
+    engine::Ref<engine::GameObject> Level(const char* address) {
+        auto level = std::dynamic_pointer_cast<engine::ObjectTemplate>(
+            engine::content::AssetDatabase::LoadAddress(address));
+        EXPECT_TRUE(level) << address << ": " << log_->Dump();
+        return level ? engine::Instantiate(*level) : engine::Ref<engine::GameObject>();
+    }
+    static engine::Ref<engine::GameObject> Find(const engine::Ref<engine::GameObject>& level,
+                                                const char* path) {
+        return engine::Ref<engine::GameObject>(&level->transform().Find(path)->gameObject());
+    }
+
+    std::shared_ptr<CopyingPools> pools;
 };
 
 }  // namespace trickbox::testing

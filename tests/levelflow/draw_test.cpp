@@ -3,17 +3,12 @@
 // finger, the line's points, a second execution and the handlers' end.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
-#include "engine/content/AssetDatabase.h"
-#include "engine/content/Content.h"
-#include "engine/content/Template.h"
 #include "engine/input/Touch.h"
 #include "levelflow/core/Timeline.h"
 #include "levelflow/mechanics/Draw.h"
 #include "tests/levelflow/MechanicsSupport.h"
-#include "tests/support/CopyingPools.h"
 
 using engine::CancellationTokenSource;
 using engine::GameObject;
@@ -24,26 +19,14 @@ using namespace VisualFlow;
 
 namespace {
 
-class DrawTest : public trickbox::testing::MechanicsTest {
+class DrawTest : public trickbox::testing::LevelContentTest {
   public:
     void SetUp() override {
-        MechanicsTest::SetUp();
-        const auto content =
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-        ASSERT_TRUE(engine::content::Mount(content.string())) << log_->Dump();
-        pools = std::make_shared<trickbox::testing::CopyingPools>();
-        Rook::Services::ServiceLocator::Register<Rook::Pools::IPoolService>(pools);
-        auto level = std::dynamic_pointer_cast<engine::ObjectTemplate>(
-            engine::content::AssetDatabase::LoadAddress("LevelDraw"));
-        ASSERT_TRUE(level) << log_->Dump();
-        copy = engine::Instantiate(*level);
+        LevelContentTest::SetUp();
+        copy = Level("LevelDraw");
+        ASSERT_TRUE(copy);
         draw = copy->transform().Find("Script/ConnectTheDots")->gameObject().GetComponent<Draw>();
         ASSERT_TRUE(draw);
-    }
-    void TearDown() override {
-        Rook::Services::ServiceLocator::RemoveService<Rook::Pools::IPoolService>();
-        engine::content::Reset();
-        MechanicsTest::TearDown();
     }
     // One stroke whose pen points (0.8 above the finger) pass through `pens`, one per frame.
     void Stroke(const std::vector<Vec2>& pens, bool lift = true) {
@@ -55,7 +38,6 @@ class DrawTest : public trickbox::testing::MechanicsTest {
             Step();
         }
     }
-    std::shared_ptr<trickbox::testing::CopyingPools> pools;
     Ref<GameObject> copy;
     Ref<Draw> draw;
 };

@@ -4,17 +4,12 @@
 // image effect's blend and the mask wipe action.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
-#include "engine/content/AssetDatabase.h"
-#include "engine/content/Content.h"
-#include "engine/content/Template.h"
 #include "engine/input/Touch.h"
 #include "levelflow/core/Timeline.h"
 #include "levelflow/mechanics/Erase.h"
 #include "tests/levelflow/MechanicsSupport.h"
-#include "tests/support/CopyingPools.h"
 
 using engine::CancellationTokenSource;
 using engine::GameObject;
@@ -26,27 +21,8 @@ using namespace VisualFlow;
 
 namespace {
 
-class EraseTest : public trickbox::testing::MechanicsTest {
+class EraseTest : public trickbox::testing::LevelContentTest {
   public:
-    void SetUp() override {
-        MechanicsTest::SetUp();
-        const auto content =
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-        ASSERT_TRUE(engine::content::Mount(content.string())) << log_->Dump();
-        pools = std::make_shared<trickbox::testing::CopyingPools>();
-        Rook::Services::ServiceLocator::Register<Rook::Pools::IPoolService>(pools);
-    }
-    void TearDown() override {
-        Rook::Services::ServiceLocator::RemoveService<Rook::Pools::IPoolService>();
-        engine::content::Reset();
-        MechanicsTest::TearDown();
-    }
-    Ref<GameObject> Level(const char* address) {
-        auto level = std::dynamic_pointer_cast<engine::ObjectTemplate>(
-            engine::content::AssetDatabase::LoadAddress(address));
-        EXPECT_TRUE(level) << log_->Dump();
-        return level ? engine::Instantiate(*level) : Ref<GameObject>();
-    }
     // One stroke through the world points, one per frame, lifted at the end.
     void Stroke(const std::vector<Vec2>& points) {
         for (const Vec2& p : points)
@@ -54,7 +30,6 @@ class EraseTest : public trickbox::testing::MechanicsTest {
         Touch::Inject(0, Pixel(points.back().x, points.back().y), false);
         Step(static_cast<int>(points.size()) + 1);
     }
-    std::shared_ptr<trickbox::testing::CopyingPools> pools;
 };
 
 // Delete -----------------------------------------------------------------------------------------

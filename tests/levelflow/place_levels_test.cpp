@@ -3,18 +3,12 @@
 // outside the start).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/content/AssetDatabase.h"
-#include "engine/content/Content.h"
-#include "engine/content/Template.h"
 #include "engine/input/Touch.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "levelflow/core/Timeline.h"
 #include "levelflow/mechanics/DragPlace.h"
 #include "tests/levelflow/MechanicsSupport.h"
-#include "tests/support/CopyingPools.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -24,30 +18,8 @@ using namespace VisualFlow;
 
 namespace {
 
-class PlaceLevelsTest : public trickbox::testing::MechanicsTest {
+class PlaceLevelsTest : public trickbox::testing::LevelContentTest {
   public:
-    void SetUp() override {
-        MechanicsTest::SetUp();
-        const auto content =
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-        ASSERT_TRUE(engine::content::Mount(content.string())) << log_->Dump();
-        pools = std::make_shared<trickbox::testing::CopyingPools>();
-        Rook::Services::ServiceLocator::Register<Rook::Pools::IPoolService>(pools);
-    }
-    void TearDown() override {
-        Rook::Services::ServiceLocator::RemoveService<Rook::Pools::IPoolService>();
-        engine::content::Reset();
-        MechanicsTest::TearDown();
-    }
-    Ref<GameObject> Level(const char* address) {
-        auto level = std::dynamic_pointer_cast<engine::ObjectTemplate>(
-            engine::content::AssetDatabase::LoadAddress(address));
-        EXPECT_TRUE(level) << log_->Dump();
-        return level ? engine::Instantiate(*level) : Ref<GameObject>();
-    }
-    Ref<GameObject> Find(const Ref<GameObject>& level, const char* path) {
-        return Ref<GameObject>(&level->transform().Find(path)->gameObject());
-    }
     // Down at `from`, carried to `to`, held while the piece catches up, lifted.
     void DragAndDrop(Vec2 from, Vec2 to) {
         Touch::Inject(0, Pixel(from.x, from.y), true);
@@ -56,7 +28,6 @@ class PlaceLevelsTest : public trickbox::testing::MechanicsTest {
         Touch::Inject(0, Pixel(to.x, to.y), false);
         Step(10);
     }
-    std::shared_ptr<trickbox::testing::CopyingPools> pools;
 };
 
 TEST_F(PlaceLevelsTest, TheBallIsCarriedIntoTheBasket) {
