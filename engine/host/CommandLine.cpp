@@ -21,8 +21,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 const std::vector<std::string>& ScreenTourStops() {
-    static const std::vector<std::string> stops{"gameplay", "settings", "win",  "play",
-                                                "map",      "level2",   "back"};
+    static const std::vector<std::string> stops{"gameplay", "hint", "skip",   "settings", "rate",
+                                                "win",      "play", "map",    "level2",   "back"};
     return stops;
 }
 
@@ -48,8 +48,10 @@ std::string HelpText() {
            "  --screenshot-every N DIR\n"
            "                    write frames 0, N, 2N, ... as DIR/frame_000000.png ...\n"
            "  --goto STOP       play by pointer presses to a screen and stay there: gameplay,\n"
-           "                    settings, win (level 1 solved), play (the map's play dialog),\n"
-           "                    map, level2, back (on the map again, level 2 solved)\n"
+           "                    hint (a video's brains spent on level 1's hint), skip (the\n"
+           "                    skip button's video), settings, rate (the rating dialog),\n"
+           "                    win (level 1 solved), play (the map's play dialog), map,\n"
+           "                    level2, back (on the map again, level 2 solved)\n"
            "  --play-world      play the map's first world by the levels' solution scripts,\n"
            "                    one picture a level in the data folder's screenshots/\n";
 }

@@ -131,6 +131,70 @@ std::vector<Vec2> ShapeOutline(const VectorShape& s, Rect r) {
     return pts;
 }
 
+float Cross(SDL_FPoint o, SDL_FPoint a, SDL_FPoint b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Triangles over a simple outline, as indices from `base`, appended to `out`. A convex outline
+// (every turn the same way) is a fan from its first point. Any other is cut by ear clipping: a
+// corner that turns the outline's way with no other point inside its triangle is cut off, until
+// three points are left; an outline that crosses itself, where no such corner is left, has the
+// rest filled as a fan.
+void TriangulateOutline(const std::vector<SDL_FPoint>& p, int base, std::vector<int>& out) {
+    const int n = static_cast<int>(p.size());
+    if (n < 3)
+        return;
+    auto fan = [&](const std::vector<int>& v) {
+        for (std::size_t i = 1; i + 1 < v.size(); ++i)
+            out.insert(out.end(), {base + v[0], base + v[i], base + v[i + 1]});
+    };
+    float area = 0.f;
+    bool left = false, right = false;
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint a = p[static_cast<std::size_t>(i)], b = p[static_cast<std::size_t>((i + 1) % n)];
+        area += a.x * b.y - b.x * a.y;
+        const float turn = Cross(a, b, p[static_cast<std::size_t>((i + 2) % n)]);
+        left = left || turn > 0.f;
+        right = right || turn < 0.f;
+    }
+    std::vector<int> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = i;
+    if (!(left && right)) {
+        fan(v);
+        return;
+    }
+    const float sign = area > 0.f ? 1.f : -1.f;
+    auto inside = [&](SDL_FPoint q, SDL_FPoint a, SDL_FPoint b, SDL_FPoint c) {
+        return sign * Cross(a, b, q) >= 0.f && sign * Cross(b, c, q) >= 0.f && sign * Cross(c, a, q) >= 0.f;
+    };
+    while (v.size() > 3) {
+        bool cut = false;
+        const std::size_t m = v.size();
+        for (std::size_t i = 0; i < m && !cut; ++i) {
+            const int ia = v[(i + m - 1) % m], ib = v[i], ic = v[(i + 1) % m];
+            const SDL_FPoint a = p[static_cast<std::size_t>(ia)], b = p[static_cast<std::size_t>(ib)],
+                             c = p[static_cast<std::size_t>(ic)];
+            if (sign * Cross(a, b, c) <= 0.f)
+                continue;  // a reflex (or flat) corner
+            bool empty = true;
+            for (std::size_t j = 0; j < m && empty; ++j) {
+                const int k = v[j];
+                if (k != ia && k != ib && k != ic && inside(p[static_cast<std::size_t>(k)], a, b, c))
+                    empty = false;
+            }
+            if (!empty)
+                continue;
+            out.insert(out.end(), {base + ia, base + ib, base + ic});
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+            cut = true;
+        }
+        if (!cut)
+            break;
+    }
+    fan(v);
+}
+
 // Where the sprite's picture lies in its texture, as SDL texture coordinates.
 struct UvRect {
     float u0 = 0.f, v0 = 1.f, u1 = 1.f, v1 = 0.f;  // (u0, v0) is the lower left
@@ -313,17 +377,15 @@ struct FrameRenderer::Impl {
     void AddVertex(SDL_FPoint p, SDL_Color c, SDL_FPoint uv) { verts.push_back({p, c, uv}); }
 
     // A fan over points (convex, or star-shaped from the first point).
+    // A filled outline: a fan when it is convex, ear clipping when it is not (a star's fan from
+    // one tip would cover the notches between its arms).
     void AddFan(const std::vector<SDL_FPoint>& pts, SDL_Color c, const std::vector<SDL_FPoint>* uvs) {
         if (pts.size() < 3)
             return;
         const int base = static_cast<int>(verts.size());
         for (std::size_t i = 0; i < pts.size(); ++i)
             AddVertex(pts[i], c, uvs ? (*uvs)[i] : SDL_FPoint{0.f, 0.f});
-        for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
-            idx.push_back(base);
-            idx.push_back(base + i);
-            idx.push_back(base + i + 1);
-        }
+        TriangulateOutline(pts, base, idx);
     }
 
     void AddQuad(const Map2& m, Rect local, UvRect uv, SDL_Color c) {

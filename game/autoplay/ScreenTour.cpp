@@ -19,7 +19,9 @@
 #include "framework/scenes/LoadingScenes.h"
 #include "framework/scenes/SceneTransitions.h"
 #include "game/autoplay/SolutionScript.h"
+#include "game/core/ConfigKey.h"
 #include "game/core/GameContext.h"
+#include "game/currency/Currency.h"
 #include "game/scene/GameScene.h"
 #include "game/screens/GameplayScreens.h"
 #include "game/screens/MapPresenter.h"
@@ -49,14 +51,42 @@ bool Showing() {
     return p && p->IsShowing();
 }
 
-Ref<Rook::UI::YesNoDialog> PlayDialog() {
+// The showing dialog of a class (the first one), or none.
+template <typename D>
+Ref<D> ShowingDialog() {
     auto* context = GameContext::Current();
     if (context == nullptr || !context->DialogManager())
         return {};
     for (const auto& d : context->DialogManager()->currentShowDialogs())
-        if (auto* yesNo = dynamic_cast<Rook::UI::YesNoDialog*>(d.get()))
-            return Ref<Rook::UI::YesNoDialog>(yesNo);
+        if (auto* dialog = dynamic_cast<D*>(d.get()))
+            return Ref<D>(dialog);
     return {};
+}
+
+Ref<Rook::UI::YesNoDialog> PlayDialog() {
+    return ShowingDialog<Rook::UI::YesNoDialog>();
+}
+
+// The full-screen advert of the mediation stand-in, a rewarded video or an interstitial.
+bool AdvertShowing() {
+    auto mediation =
+        std::dynamic_pointer_cast<sdk::DesktopAdMediation>(sdk::AdMediationService::SharedInstance());
+    return mediation && mediation->overlay();
+}
+
+bool RewardedVideoReady() {
+    auto* context = GameContext::Current();
+    auto ads = context != nullptr ? context->Ads() : nullptr;
+    auto video = ads ? ads->RewardVideo() : nullptr;
+    return video && video->IsReady();
+}
+
+bool EnoughBrainsForAHint() {
+    auto* context = GameContext::Current();
+    if (context == nullptr || !context->CurrencyRepository() || !context->Config())
+        return false;
+    const auto cost = context->Config()->GetValue(ConfigKey::BrainHintCost);
+    return cost && context->CurrencyRepository()->HasEnough(CurrencyType::Brain, cost->Float());
 }
 
 // Scene-change covers and full-screen adverts: the game under them takes no presses.
@@ -64,11 +94,7 @@ bool Covered() {
     if (!GameObject::FindObjectsOfType<Rook::SceneManagement::BaseSceneTransition>(true).empty() ||
         !GameObject::FindObjectsOfType<Rook::SceneManagement::BaseLoadingScene>(true).empty())
         return true;
-    auto mediation =
-        std::dynamic_pointer_cast<sdk::DesktopAdMediation>(sdk::AdMediationService::SharedInstance());
-    if (mediation && mediation->overlay())
-        return true;
-    return sdk::AppOpenAdService::Instance().overlay() != nullptr;
+    return AdvertShowing() || sdk::AppOpenAdService::Instance().overlay() != nullptr;
 }
 
 std::string SolutionOf(const std::string& address) {
@@ -164,9 +190,19 @@ struct StepPlan {
 
 bool ScreenTour::Ready() {
     auto scene = Scene();
+    if (step_ == Step::WaitSkipAdvert)  // the stop is the advert that covers the game
+        return scene && AdvertShowing();
     if (!scene || !scene->IsEnter() || Covered())
         return false;
     switch (step_) {
+        case Step::WaitVideoReady:
+            return RewardedVideoReady();
+        case Step::WaitBrains:
+            return EnoughBrainsForAHint();
+        case Step::WaitHint:
+            return static_cast<bool>(ShowingDialog<Rook::UI::NotificationOkDialog>());
+        case Step::WaitRate:
+            return static_cast<bool>(ShowingDialog<Rook::UI::RateDialog>());
         case Step::WaitGameplay:
             return scene->LevelRoot() && Showing<GameplayViewPresenter>();
         case Step::WaitSettings:
@@ -224,7 +260,12 @@ void ScreenTour::Act() {
     static const auto plan = [](Step s) -> StepPlan {
         switch (s) {
             case Step::WaitGameplay: return {"gameplay", 40};
+            case Step::WaitVideoReady: return {nullptr, 0};
+            case Step::WaitBrains: return {nullptr, 30};  // the flying brains land
+            case Step::WaitHint: return {"hint", 40};
+            case Step::WaitSkipAdvert: return {"skip", 10};
             case Step::WaitSettings: return {"settings", 30};
+            case Step::WaitRate: return {"rate", 40};
             case Step::WaitSettingsClosed: return {nullptr, 10};
             case Step::WaitWin: return {"win", 70};
             case Step::WaitPlayDialog: return {"play", 40};
@@ -250,10 +291,32 @@ void ScreenTour::Act() {
     Step next = step_;
     switch (step_) {
         case Step::WaitGameplay:
+            if (stop_ == "hint" || stop_ == "skip") {
+                next = Step::WaitVideoReady;
+                break;
+            }
             Tap(Presenter<GameplayViewPresenter>()->View()->settingButton, "gameplay screen's settings button");
             next = Step::WaitSettings;
             break;
+        case Step::WaitVideoReady:
+            if (stop_ == "skip") {
+                Tap(Presenter<GameplayViewPresenter>()->View()->skipButton, "gameplay screen's skip button");
+                next = Step::WaitSkipAdvert;
+            } else {
+                Tap(Presenter<GameplayViewPresenter>()->View()->videoButton, "gameplay screen's video button");
+                next = Step::WaitBrains;
+            }
+            break;
+        case Step::WaitBrains:
+            Tap(Presenter<GameplayViewPresenter>()->View()->hintsButton, "gameplay screen's hint button");
+            next = Step::WaitHint;
+            break;
         case Step::WaitSettings:
+            if (stop_ == "rate") {
+                Tap(Presenter<SettingViewPresenter>()->View()->rateButton, "settings' rate button");
+                next = Step::WaitRate;
+                break;
+            }
             Tap(Presenter<SettingViewPresenter>()->View()->backButton, "settings' back button");
             next = Step::WaitSettingsClosed;
             break;

@@ -3,9 +3,12 @@
 // it: the gameplay screen of level 1, its settings (opened and closed), level 1 solved by its
 // solution script, the win screen, the next button, the map's play dialog (refused), the map,
 // level 2 offered by a tap on its map button and started, level 2 solved, and through its win
-// screen back to the map, which offers level 3. Each press lands in the middle of its button, and the tour fails when something else
-// lies on top there. The tour stops at a named stop (see engine::host::ScreenTourStops) and
-// holds there, so a run can take a picture of that screen or check that the game got there.
+// screen back to the map, which offers level 3. Three side stops branch off that walk: the hint
+// dialog (a rewarded video for brains, then the hint button), the skip button's rewarded video,
+// and the rating dialog of the settings' rate button. Each press lands in the middle of its
+// button, and the tour fails when something else lies on top there. The tour stops at a named
+// stop (see engine::host::ScreenTourStops) and holds there, so a run can take a picture of that
+// screen or check that the game got there.
 //
 // The presses go through a pointer sink: headless into the touch library, in a window as mouse
 // events through the window's queue.
@@ -50,7 +53,12 @@ class ScreenTour {
   private:
     enum class Step {
         WaitGameplay,
+        WaitVideoReady,   // side stops: a rewarded video can be shown
+        WaitBrains,       // the video has paid enough brains for a hint
+        WaitHint,
+        WaitSkipAdvert,
         WaitSettings,
+        WaitRate,
         WaitSettingsClosed,
         Solve,
         WaitWin,

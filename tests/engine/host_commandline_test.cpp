@@ -106,7 +106,7 @@ TEST(CommandLineTest, UsageErrors) {
         {{"--seed", "x"}, "--seed: 'x' is not a whole number"},
         {{"--goto"}, "--goto needs a stop"},
         {{"--goto", "shop"},
-         "--goto: 'shop' is none of gameplay, settings, win, play, map, level2, back"},
+         "--goto: 'shop' is none of gameplay, hint, skip, settings, rate, win, play, map, level2, back"},
         {{"--goto", "map", "--demo"}, "--goto plays the game: not with --demo or --level"},
         {{"--level", "L1", "--goto", "win"}, "--goto plays the game: not with --demo or --level"},
     };

@@ -6,6 +6,8 @@
 // and look at tests/engine/images/*.png before committing them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -242,6 +244,43 @@ TEST_F(RenderImageTest, UnknownMaterialsDrawAsTheDefaultAndWarnOnce) {
     p = Draw();
     EXPECT_EQ(p.at(25, 25)[0], 255);
     EXPECT_EQ(log_->Count(LogType::Warning), 1u) << log_->Dump();
+}
+
+// A five-pointed star is not convex: its arms are filled and the notches between them are not,
+// whichever way round its points go.
+TEST_F(RenderImageTest, AStarShapeKeepsTheNotchesBetweenItsArms) {
+    Screen::SetSize(100, 100);
+    auto eye = GameObject::Create("Eye")->AddComponent<Camera>();
+    eye->transform().SetPosition({0.f, 0.f, -10.f});
+    eye->SetOrthographicSize(1.f);  // 50 pixels a unit
+    VectorShape star;
+    star.kind = ShapeKind::Polygon;
+    star.size = {1.8f, 1.8f};
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi * 0.5f + static_cast<float>(i) * kPi / 5.f;
+        const float r = i % 2 == 0 ? 0.9f : 0.35f;
+        star.points.push_back({std::cos(a) * r, std::sin(a) * r});
+    }
+    auto r = GameObject::Create("Star")->AddComponent<SpriteRenderer>();
+    for (bool reversed : {false, true}) {
+        auto sprite = std::make_shared<Sprite>();
+        VectorShape s = star;
+        if (reversed)
+            std::reverse(s.points.begin(), s.points.end());
+        sprite->SetShape(s, {0.5f, 0.5f});
+        r->SetSprite(sprite);
+        const Picture p = Draw();
+        auto at = [&](float angleDeg, float radius) {
+            const float a = angleDeg * kDeg2Rad;
+            return p.at(50 + static_cast<int>(std::cos(a) * radius * 50.f),
+                        50 - static_cast<int>(std::sin(a) * radius * 50.f))[0];
+        };
+        EXPECT_GT(at(0.f, 0.f), 200) << reversed;
+        for (int arm = 0; arm < 5; ++arm) {
+            EXPECT_GT(at(90.f + 72.f * static_cast<float>(arm), 0.75f), 200) << "arm " << arm << reversed;
+            EXPECT_LT(at(54.f + 72.f * static_cast<float>(arm), 0.65f), 128) << "notch " << arm << reversed;
+        }
+    }
 }
 
 TEST(RichTextTest, TagsMakeRunsAndUnknownOrBrokenTagsAreHidden) {
