@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RichText.h"
@@ -251,12 +252,19 @@ struct FrameRenderer::Impl {
         std::uint64_t synced = 0;
     };
     std::unordered_map<const RenderTexture*, TargetEntry> targets;
+    // What a camera just drew, handed to its image effects (kept between frames).
+    std::shared_ptr<RenderTexture> effectSource;
     std::uint64_t frame = 0;
     SDL_BlendMode eraseMode;
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
+    std::vector<SDL_Vertex> splitVerts;
+    std::vector<int> splitIdx;
+    bool software = false;  // SDL's software renderer (headless pictures)
 
     explicit Impl(SDL_Renderer* renderer) : r(renderer) {
+        SDL_RendererInfo info;
+        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         eraseMode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE,
                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
@@ -368,10 +376,63 @@ struct FrameRenderer::Impl {
             return;
         }
         SetBlend(tex, mode);
+        if (tex != nullptr && software)
+            SplitLargeTriangles();
         SDL_RenderGeometry(r, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
                            static_cast<int>(idx.size()));
         verts.clear();
         idx.clear();
+    }
+
+    // SDL's software renderer maps a texture wrongly across triangles about 900 pixels or more
+    // across (the picture shifts along the seam of a screen-sized quad), so textured triangles
+    // are cut into pieces no wider or taller than kMaxSpan first. Texturing is linear within a
+    // triangle, so the pieces show exactly the same picture.
+    static constexpr float kMaxSpan = 256.f;
+    void SplitLargeTriangles() {
+        auto large = [](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+            const float w = std::max({a.position.x, b.position.x, c.position.x}) -
+                            std::min({a.position.x, b.position.x, c.position.x});
+            const float h = std::max({a.position.y, b.position.y, c.position.y}) -
+                            std::min({a.position.y, b.position.y, c.position.y});
+            return w > kMaxSpan || h > kMaxSpan;
+        };
+        bool any = false;
+        for (std::size_t i = 0; i + 2 < idx.size() && !any; i += 3)
+            any = large(verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]]);
+        if (!any)
+            return;
+        auto mid = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+            auto avg = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+            return SDL_Vertex{{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+                              {avg(a.color.r, b.color.r), avg(a.color.g, b.color.g),
+                               avg(a.color.b, b.color.b), avg(a.color.a, b.color.a)},
+                              {(a.tex_coord.x + b.tex_coord.x) * 0.5f,
+                               (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
+        };
+        splitVerts.clear();
+        splitIdx.clear();
+        std::vector<std::array<SDL_Vertex, 3>> todo;
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+            todo.push_back({verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]]});
+        while (!todo.empty()) {
+            const auto t = todo.back();
+            todo.pop_back();
+            if (!large(t[0], t[1], t[2])) {
+                const int base = static_cast<int>(splitVerts.size());
+                splitVerts.insert(splitVerts.end(), t.begin(), t.end());
+                for (int k = 0; k < 3; ++k)
+                    splitIdx.push_back(base + k);
+                continue;
+            }
+            const SDL_Vertex ab = mid(t[0], t[1]), bc = mid(t[1], t[2]), ca = mid(t[2], t[0]);
+            todo.push_back({t[0], ab, ca});
+            todo.push_back({ab, t[1], bc});
+            todo.push_back({ca, bc, t[2]});
+            todo.push_back({ab, bc, ca});
+        }
+        verts.swap(splitVerts);
+        idx.swap(splitIdx);
     }
 
     void AddVertex(SDL_FPoint p, SDL_Color c, SDL_FPoint uv) { verts.push_back({p, c, uv}); }
@@ -671,6 +732,38 @@ struct FrameRenderer::Impl {
             entry->synced = target->version();
             SDL_SetRenderTarget(r, nullptr);
             ApplyViewport();
+            RunImageEffects(cam, *target);
+        }
+    }
+
+    // The enabled image effects on the camera's object, in component order: each gets what was
+    // drawn (or what the effect before it left) and writes the camera's target. The target's
+    // version rises, so its picture is sent to the GPU again when it is next shown.
+    void RunImageEffects(Camera& cam, RenderTexture& target) {
+        std::vector<std::pair<Ref<Behaviour>, IImageEffect*>> effects;
+        for (const auto& b : cam.gameObject().GetComponents<Behaviour>()) {
+            if (auto* e = dynamic_cast<IImageEffect*>(b.get()); e != nullptr && b->isActiveAndEnabled())
+                effects.emplace_back(b, e);
+        }
+        if (effects.empty())
+            return;
+        if (!effectSource || effectSource->width() != target.width() ||
+            effectSource->height() != target.height())
+            effectSource = std::make_shared<RenderTexture>(target.width(), target.height());
+        for (auto& [behaviour, effect] : effects) {
+            if (!behaviour)
+                continue;  // an earlier effect destroyed it
+            effectSource->pixels().rgba = target.pixels().rgba;
+            effectSource->MarkChanged();
+            Texture& out = target.pixels();
+            std::fill(out.rgba.begin(), out.rgba.end(), std::uint8_t{0});
+            target.MarkChanged();
+            try {
+                effect->OnRenderImage(*effectSource, target);
+            } catch (const std::exception& e) {
+                Log::Exception(e);
+            }
+            target.MarkChanged();
         }
     }
 

@@ -5,7 +5,8 @@
 // Order: the game area is cleared to black; cameras draw in rising depth (equal depths in scene
 // order), each into its target texture or into its part of the screen, after clearing it as
 // its clear flags say; each camera draws the renderers it sees by sorting layer, order in layer,
-// distance (greater z first) and hierarchy order. Then the UI: root canvases by sorting order
+// distance (greater z first) and hierarchy order; a camera that draws into a texture then runs
+// the image effects on its object. Then the UI: root canvases by sorting order
 // (then hierarchy order), each graphic in hierarchy order, with its canvas groups' alpha and
 // clipped by the rect masks above it. Overlays (the advert stand-in's panel) come last.
 //

@@ -85,26 +85,36 @@ void ClearFlagsImageEffect::OnRenderImage(engine::RenderTexture& source,
     engine::Texture& past = _pastFrame->pixels();
     engine::Texture& dst = destination.pixels();
     const float cap = MaxTransparency();
+    const auto capByte = static_cast<std::uint8_t>(std::lround(cap * 255.f));
     const int w = std::min({src.width, dst.width, past.width});
     const int h = std::min({src.height, dst.height, past.height});
+    auto at = [](const engine::Texture& t, int px, int py) {
+        return (static_cast<std::size_t>(py) * static_cast<std::size_t>(t.width) +
+                static_cast<std::size_t>(px)) * 4;
+    };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            auto at = [](const engine::Texture& t, int px, int py) {
-                return (static_cast<std::size_t>(py) * static_cast<std::size_t>(t.width) +
-                        static_cast<std::size_t>(px)) * 4;
-            };
             const std::size_t si = at(src, x, y), pi = at(past, x, y), di = at(dst, x, y);
-            const float sa = src.rgba[si + 3] / 255.f;
-            const float pa = past.rgba[pi + 3] / 255.f;
-            const float oa = std::min(cap, sa + pa * (1.f - sa));
-            for (int c = 0; c < 3; ++c) {
-                const float sc = src.rgba[si + c] / 255.f;
-                const float pc = past.rgba[pi + c] / 255.f;
-                const float num = sc * sa + pc * pa * (1.f - sa);
-                const float out = (sa + pa * (1.f - sa)) > 0.f ? num / (sa + pa * (1.f - sa)) : 0.f;
-                dst.rgba[di + c] = static_cast<std::uint8_t>(std::lround(out * 255.f));
+            const std::uint8_t* s8 = &src.rgba[si];
+            const std::uint8_t* p8 = &past.rgba[pi];
+            std::uint8_t* d8 = &dst.rgba[di];
+            // Most of a mask is untouched or fully painted: those pixels need no blending.
+            if (s8[3] == 0 || s8[3] == 255) {
+                const std::uint8_t* from = s8[3] == 0 ? p8 : s8;
+                d8[0] = from[0];
+                d8[1] = from[1];
+                d8[2] = from[2];
+                d8[3] = std::min(from[3], capByte);
+                continue;
             }
-            dst.rgba[di + 3] = static_cast<std::uint8_t>(std::lround(oa * 255.f));
+            const float sa = s8[3] / 255.f;
+            const float pa = p8[3] / 255.f;
+            const float cover = sa + pa * (1.f - sa);
+            for (int c = 0; c < 3; ++c) {
+                const float num = s8[c] / 255.f * sa + p8[c] / 255.f * pa * (1.f - sa);
+                d8[c] = static_cast<std::uint8_t>(std::lround(num / cover * 255.f));
+            }
+            d8[3] = static_cast<std::uint8_t>(std::lround(std::min(cap, cover) * 255.f));
         }
     }
     destination.MarkChanged();

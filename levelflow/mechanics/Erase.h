@@ -15,6 +15,7 @@
 #include "engine/input/Finger.h"
 #include "engine/reflect/Describe.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -37,7 +38,7 @@ class EraserBrush : public engine::Behaviour {
 // On the drawing camera: blends each new picture of the camera over the previous output, so
 // what the brush painted stays in the mask until ResetTexture. The renderer calls OnRenderImage
 // after the camera has drawn into `source`.
-class ClearFlagsImageEffect : public engine::Behaviour {
+class ClearFlagsImageEffect : public engine::Behaviour, public engine::IImageEffect {
   public:
     static constexpr const char* kShader = "Hidden/ClearFlagsImageEffect";
     float _maxTransparency = 1.f;
@@ -49,7 +50,7 @@ class ClearFlagsImageEffect : public engine::Behaviour {
     float MaxTransparency() const;
 
     void ResetTexture();
-    void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& destination);
+    void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& destination) override;
 
     void Start() override;
     void OnDisable() override;

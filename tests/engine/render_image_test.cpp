@@ -1,5 +1,5 @@
 // Drawing, looked at: the test scene against a committed picture, sorting that changes the
-// picture, render textures, clear flags, fills and text.
+// picture, render textures, clear flags, image effects, large textured quads, fills and text.
 //
 // To make the reference pictures again after a deliberate change of the drawing:
 //   TRICKBOX_UPDATE_REFERENCES=1 ./build/tests_engine --gtest_filter='RenderImage*'
@@ -24,6 +24,8 @@
 
 #include "engine/host/CommandLine.h"
 #include "engine/host/Host.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/ui/RawImage.h"
 #include "engine/render/RichText.h"
 #include "tests/engine/content_fixture.h"
 #include "tests/support/RenderScene.h"
@@ -175,6 +177,120 @@ TEST_F(RenderImageTest, ATextureThatIsNotClearedKeepsEveryFrameDrawnIntoIt) {
     rt->Release();
     rt->Create();
     EXPECT_EQ(alphaAt(8, 16), 0);
+}
+
+// An image effect that counts its calls and writes the picture it gets with red and blue
+// swapped, or writes nothing.
+class SwapEffect : public Behaviour, public IImageEffect {
+  public:
+    int calls = 0;
+    bool write = true;
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        ++calls;
+        if (!write)
+            return;
+        const auto& in = source.pixels().rgba;
+        auto& out = destination.pixels().rgba;
+        for (std::size_t i = 0; i + 3 < in.size(); i += 4) {
+            out[i] = in[i + 2];
+            out[i + 1] = in[i + 1];
+            out[i + 2] = in[i];
+            out[i + 3] = in[i + 3];
+        }
+        destination.MarkChanged();
+    }
+};
+
+TEST_F(RenderImageTest, ImageEffectsOnACameraWriteWhatItsTextureKeepsAndWhatShowsIt) {
+    auto main = GameObject::Create("Main")->AddComponent<Camera>();
+    main->transform().SetPosition({0.f, 0.f, -10.f});
+    main->SetDepth(1.f);
+    auto rt = std::make_shared<RenderTexture>(32, 32);
+    auto eye = GameObject::Create("Eye")->AddComponent<Camera>();
+    eye->transform().SetPosition({0.f, 0.f, -10.f});
+    eye->SetOrthographicSize(1.f);
+    eye->SetBackgroundColor({0.f, 0.f, 0.f, 0.f});
+    eye->SetTargetTexture(rt);
+    auto dot = GameObject::Create("Dot")->AddComponent<SpriteRenderer>();
+    dot->SetSprite(trickbox::testing::ShapeSprite(ShapeKind::Rectangle, {0.5f, 0.5f}, {1.f, 0.f, 0.f, 1.f}));
+    // The texture shown on screen by a sprite, where the main camera sees it.
+    auto shown = GameObject::Create("Shown")->AddComponent<SpriteRenderer>();
+    shown->SetTexture(rt);
+    shown->transform().SetPosition({0.f, 3.f, 0.f});
+    shown->gameObject().SetLayer(1);
+    eye->SetCullingMask(1);  // the eye sees the dot only
+    auto swap = eye->gameObject().AddComponent<SwapEffect>();
+    auto px = [&](int x, int y) {
+        const auto* p = &rt->pixels().rgba[(static_cast<std::size_t>(y) * 32 + x) * 4];
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    struct Case {
+        const char* what;
+        bool enabled, write;
+        int calls;
+        std::array<int, 4> middle;
+    };
+    const Case cases[] = {
+        {"an effect's picture is what the texture keeps", true, true, 1, {0, 0, 255, 255}},
+        {"a disabled effect is skipped", false, true, 0, {255, 0, 0, 255}},
+        {"an effect that writes nothing leaves the texture empty", true, false, 1, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        swap->calls = 0;
+        swap->SetEnabled(c.enabled);
+        swap->write = c.write;
+        const Picture p = Draw();
+        EXPECT_EQ(swap->calls, c.calls);
+        EXPECT_EQ(px(16, 16), c.middle);
+        EXPECT_EQ(px(1, 1), (std::array<int, 4>{0, 0, 0, 0}));
+        // The sprite showing the texture shows the effect's picture in the same frame.
+        const auto* onScreen = AtWorld(p, 0.f, 3.f);
+        if (c.middle[3] == 255) {
+            EXPECT_EQ(onScreen[0], c.middle[0]);
+            EXPECT_EQ(onScreen[2], c.middle[2]);
+        }
+    }
+}
+
+// SDL's software renderer misplaces the picture of a triangle about 900 pixels or more across;
+// the headless screen is 1080 x 1920, so a full-screen raw image must still show each pixel of
+// its texture where it belongs.
+TEST_F(RenderImageTest, ScreenSizedTexturedQuadsShowTheirPictureInPlace) {
+    struct Case {
+        int w, h;
+    };
+    for (Case c : {Case{180, 320}, Case{1000, 1000}, Case{1080, 1920}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+        Screen::SetSize(c.w, c.h);
+        auto rt = std::make_shared<RenderTexture>(c.w, c.h);
+        // White dots on both sides of the quad's diagonal, rows from the top.
+        const std::pair<int, int> dots[] = {{c.w * 45 / 100, c.h * 70 / 100},
+                                            {c.w * 20 / 100, c.h * 15 / 100},
+                                            {c.w * 85 / 100, c.h * 90 / 100}};
+        auto& t = rt->pixels();
+        for (auto [x, y] : dots)
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    std::fill_n(&t.rgba[(static_cast<std::size_t>(y + dy) * c.w + x + dx) * 4], 4, 255);
+        rt->MarkChanged();
+        auto canvas = GameObject::CreateUI("Canvas");
+        canvas->AddComponent<Canvas>();
+        auto image = GameObject::CreateUI("Image", &canvas->transform());
+        auto& irt = dynamic_cast<RectTransform&>(image->transform());
+        irt.SetAnchorMin({0.f, 0.f});
+        irt.SetAnchorMax({1.f, 1.f});
+        irt.SetSizeDelta({0.f, 0.f});
+        image->AddComponent<RawImage>()->SetTexture(rt);
+        const Picture p = Draw();
+        for (auto [x, y] : dots) {
+            SCOPED_TRACE(::testing::Message() << "dot at " << x << ", " << y);
+            EXPECT_EQ(p.at(x, y)[0], 255);
+            EXPECT_EQ(p.at(x + 6, y)[0], 0);
+            EXPECT_EQ(p.at(x - 6, y)[0], 0);
+        }
+        Object::DestroyImmediate(canvas.get());
+    }
 }
 
 TEST_F(RenderImageTest, FillsShowTheirShareFromTheirOrigin) {

@@ -3,6 +3,9 @@
 // locator, a camera that maps pixel (x, y) to world ((x - 500) / 100, (y - 500) / 100), and
 // touches injected frame by frame; the levels of content/ loaded by address on top of that.
 #include <filesystem>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +82,15 @@ class MechanicsTest : public EngineTest {
 
     static engine::Vec2 Pixel(float wx, float wy) {
         return {wx * 100.f + 500.f, wy * 100.f + 500.f};
+    }
+    // The colour at a world point of a drawn picture (RGBA rows from the top, screen-sized).
+    static std::array<int, 4> PictureAt(const std::vector<std::uint8_t>& px, float wx, float wy) {
+        const engine::Vec2 p = Pixel(wx, wy);
+        const int w = engine::Screen::width(), h = engine::Screen::height();
+        const int x = std::clamp(static_cast<int>(p.x), 0, w - 1);
+        const int y = std::clamp(h - 1 - static_cast<int>(p.y), 0, h - 1);
+        const std::uint8_t* c = px.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+        return {c[0], c[1], c[2], c[3]};
     }
     engine::Ref<VisualFlow::BoxArea> Box(engine::Vec3 position, engine::Vec2 size = {1.f, 1.f}) {
         auto go = engine::GameObject::Create("area");

@@ -1,6 +1,6 @@
 // The draw mechanic from its level in content/levels, driven by injected strokes: a stroke that
 // misses a point is wiped at the lift, one through every point solves it; the pencil above the
-// finger, the line's points, a second execution and the handlers' end.
+// finger, the line's points and its picture, a second execution and the handlers' end.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,6 +9,7 @@
 #include "levelflow/core/Timeline.h"
 #include "levelflow/mechanics/Draw.h"
 #include "tests/levelflow/MechanicsSupport.h"
+#include "tests/support/RenderScene.h"
 
 using engine::CancellationTokenSource;
 using engine::GameObject;
@@ -76,6 +77,49 @@ TEST_F(DrawTest, AStrokeThroughEveryPointSolvesTheLevelAndAMissIsWipedAtTheLift)
     EXPECT_FALSE(draw->pencilTrans());  // handed back to the pool service
     EXPECT_EQ(Touch::fingerUpdate().Count(), 0u);
     EXPECT_TRUE(log_->entries().empty()) << log_->Dump();
+}
+
+TEST_F(DrawTest, TheStrokeIsDrawnAsABlackLineAlongThePenPointsAndWipedAtTheLift) {
+    auto play = copy->GetComponent<Timeline>()->Play();
+    Step();
+    const auto before = trickbox::testing::DrawSoftware();
+    // Left, up to the top, down to the right: the pencil stands up and right of the last point,
+    // clear of the spots looked at.
+    const Vec2 bend{-0.75f, 0.25f}, last{0.75f, 0.25f};
+    Stroke({kLeft, bend, kTop, last}, false);
+    const auto drawn = trickbox::testing::DrawSoftware();
+    const std::array<int, 4> black{0, 0, 0, 255};
+    struct Spot {
+        const char* where;
+        Vec2 at;
+        bool onLine;
+    };
+    const Spot spots[] = {
+        {"the start", kLeft, true},
+        {"the middle of the first segment", (kLeft + bend) * 0.5f, true},
+        {"the bend", bend, true},
+        {"the middle of the second segment", (bend + kTop) * 0.5f, true},
+        {"the middle of the third segment", (kTop + last) * 0.5f, true},
+        {"beside the first segment", (kLeft + bend) * 0.5f + Vec2{0.2f, -0.2f}, false},
+        {"under the top point", {0, 0.5f}, false},
+        {"far below", {0, -3}, false},
+    };
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(s.where);
+        const auto got = PictureAt(drawn, s.at.x, s.at.y);
+        if (s.onLine)
+            EXPECT_EQ(got, black);
+        else
+            EXPECT_EQ(got, PictureAt(before, s.at.x, s.at.y));
+    }
+    // The lift wipes the line: the picture is the one before the stroke again.
+    Touch::Inject(0, Pixel(last.x, last.y - Draw::PenOffset.y), false);
+    Step();
+    const auto lifted = trickbox::testing::DrawSoftware();
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(s.where);
+        EXPECT_EQ(PictureAt(lifted, s.at.x, s.at.y), PictureAt(before, s.at.x, s.at.y));
+    }
 }
 
 TEST_F(DrawTest, ACancelledDrawEndsQuietlyAndASecondExecutionMakesANewPencil) {

@@ -1,7 +1,7 @@
 // The erase mechanics from their levels in content/levels, driven by injected strokes: rubbing
 // every point in several strokes, a forbidden point spoiling a stroke, the mask wiped at a lift;
 // scratching short of the share (put back) and past it (solved); the brush graphics' speed, the
-// image effect's blend and the mask wipe action.
+// image effect's blend, the mask as the renderer builds it, and the mask wipe action.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +10,7 @@
 #include "levelflow/core/Timeline.h"
 #include "levelflow/mechanics/Erase.h"
 #include "tests/levelflow/MechanicsSupport.h"
+#include "tests/support/RenderScene.h"
 
 using engine::CancellationTokenSource;
 using engine::GameObject;
@@ -141,6 +142,52 @@ TEST_F(EraseTest, TheImageEffectKeepsWhatWasPaintedCapsItsTransparencyAndResets)
     paint(20, 20);
     effect->OnRenderImage(source, destination);
     EXPECT_EQ(alpha(10, 10), 0);  // forgotten
+}
+
+// Drawn frame by frame as the game draws: the drawing camera clears its mask each frame and
+// paints the brush where the finger is; its image effect, run by the renderer after the camera,
+// keeps what earlier frames painted. Without the effect only the newest spot is left.
+TEST_F(EraseTest, TheRendererBuildsTheMaskUpWhereTheBrushWent) {
+    struct Case {
+        bool effect;
+        bool firstSpotKept;
+    };
+    for (Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.effect ? "with the image effect" : "without it");
+        auto copy = Level("LevelErase");
+        ASSERT_TRUE(copy);
+        auto eraser = copy->transform().Find("Eraser")->gameObject().GetComponent<Eraser>();
+        eraser->clearFlagsImageEffect->SetEnabled(c.effect);
+        auto play = copy->GetComponent<Timeline>()->Play();
+        Step();
+        const auto before = trickbox::testing::DrawSoftware();
+        for (Vec2 p : {Vec2{-2, -2}, Vec2{-0.5f, -2}}) {
+            Touch::Inject(0, Pixel(p.x, p.y), true);
+            Step();
+            trickbox::testing::DrawSoftware();
+        }
+        const auto picture = trickbox::testing::DrawSoftware();
+        auto mask = eraser->MaskCamera()->targetTexture();
+        ASSERT_TRUE(mask);
+        auto maskAlpha = [&](float wx, float wy) {
+            const Vec2 p = Pixel(wx, wy);
+            const auto& px = mask->pixels();
+            const int y = px.height - 1 - static_cast<int>(p.y);
+            return px.rgba[(static_cast<std::size_t>(y) * px.width + static_cast<int>(p.x)) * 4 + 3];
+        };
+        EXPECT_GT(maskAlpha(-0.5f, -2), 0);
+        EXPECT_EQ(maskAlpha(-2.2f, -2) > 0, c.firstSpotKept);
+        EXPECT_EQ(maskAlpha(2, 2), 0);
+        // On screen the overlay shows the mask: the picture changed where the brush went (the
+        // first spot is clear of the trailing brush graphic) and nowhere else.
+        EXPECT_NE(PictureAt(picture, -0.5f, -2), PictureAt(before, -0.5f, -2));
+        EXPECT_EQ(PictureAt(picture, -2.2f, -2) != PictureAt(before, -2.2f, -2), c.firstSpotKept);
+        EXPECT_EQ(PictureAt(picture, 2, 2), PictureAt(before, 2, 2));
+        EXPECT_EQ(PictureAt(picture, 0.5f, -2), PictureAt(before, 0.5f, -2));
+        Touch::Inject(0, Pixel(-0.5f, -2), false);
+        engine::Object::Destroy(copy.get());
+        Step(2);
+    }
 }
 
 TEST_F(EraseTest, ClearEraseBrushWipesTheMaskAndIgnoresTheToken) {
