@@ -355,7 +355,8 @@ def make_levels():
 
     # 10. Scan.
     L["L10"] = level("L10", "Night", [
-        sprite("Hidden", (1.5, 1.6, 0), "Key", extra=[{"type": "VisualFlow.BoxArea", "fields": {"size": [1, 1]}}]),
+        # Faint in the dark room, so a player looks for it with the magnifier.
+        sprite("Hidden", (1.5, 1.6, 0), "Key", color="#FFFFFF38", extra=[{"type": "VisualFlow.BoxArea", "fields": {"size": [1, 1]}}]),
         # A plain spot for the wrong script: an area there would take the scanner's pick-up.
         {"name": "Corner", "transform": {"position": [-1.5, 1.6, 0]}},
     ], [step("ScanForTheKey", "VisualFlow.Scan",
