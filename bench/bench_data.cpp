@@ -169,21 +169,13 @@ void BM_LocalizationSheetHandScan(benchmark::State& state) {
 }
 BENCHMARK(BM_LocalizationSheetHandScan)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// The JSON reading alone: the sheet's text to a value tree, by the engine's reader (the SIMD
-// parser) and by the byte-at-a-time reader beside it.
+// The JSON reading alone: the sheet's text to a value tree.
 void BM_LocalizationSheetJsonOnly(benchmark::State& state) {
     const std::string json = SheetJson(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::ParseJson(json, "sheet"));
 }
 BENCHMARK(BM_LocalizationSheetJsonOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
-
-void BM_LocalizationSheetJsonOnlyByHand(benchmark::State& state) {
-    const std::string json = SheetJson(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(engine::detail::ParseJsonHandWritten(json, "sheet"));
-}
-BENCHMARK(BM_LocalizationSheetJsonOnlyByHand)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // ---- Save manager ----
 

@@ -180,8 +180,8 @@ void BM_ReadTemplate400Components(benchmark::State& state) {
 BENCHMARK(BM_ReadTemplate400Components)->Unit(benchmark::kMicrosecond);
 
 // The JSON reading alone of the 400-component template's text, by each reader: the library's
-// DOM, the value tree by the engine's reader (the SIMD parser), by the byte-at-a-time reader and
-// by the library's parser alone.
+// DOM, the value tree by the engine's reader (the SIMD parser) and by the library's parser
+// alone.
 void BM_ParseTemplateJson_LibraryDom(benchmark::State& state) {
     const std::string text = TemplateText();
     for (auto _ : state)
@@ -206,14 +206,6 @@ void BM_ParseTemplateJson_ValueTree(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseTemplateJson_ValueTree)->Unit(benchmark::kMicrosecond);
-
-void BM_ParseTemplateJson_ValueTreeByHand(benchmark::State& state) {
-    const std::string text = TemplateText();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(engine::detail::ParseJsonHandWritten(text, "bench.json"));
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
-}
-BENCHMARK(BM_ParseTemplateJson_ValueTreeByHand)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseTemplateJson_ValueTreeByLibrary(benchmark::State& state) {
     const std::string text = TemplateText();

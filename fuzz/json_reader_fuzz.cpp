@@ -1,5 +1,5 @@
-// libFuzzer target for the JSON reader: the SIMD reader, the byte-at-a-time reader and the
-// library-only reader must agree on every input, giving equal values or the same error text. Any difference, crash, leak or undefined
+// libFuzzer target for the JSON reader: the SIMD reader and the library-only reader must agree on
+// every input, giving equal values or the same error text. Any difference, crash, leak or undefined
 // behaviour is a finding.
 #include <cstddef>
 #include <cstdint>
@@ -38,13 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome fast = Read([](std::string_view t) { return engine::ParseJson(t); }, text);
     const Outcome library =
         Read([](std::string_view t) { return engine::detail::ParseJsonWithLibrary(t); }, text);
-    const Outcome byHand =
-        Read([](std::string_view t) { return engine::detail::ParseJsonHandWritten(t); }, text);
-    for (const Outcome* other : {&library, &byHand}) {
-        if (fast.value.has_value() != other->value.has_value() || fast.error != other->error ||
-            (fast.value && !(*fast.value == *other->value)))
-            std::abort();
-    }
+    if (fast.value.has_value() != library.value.has_value() || fast.error != library.error ||
+        (fast.value && !(*fast.value == *library.value)))
+        std::abort();
     // The DOM reader: the library's DOM of the same text, or the same error (it reads nesting
     // past the tree's limit).
     try {

@@ -83,6 +83,10 @@ LocalizationService::LocalizationService(const Rook::Sheet::RSDAsset& sheet) {
             continue;
         Table& table = lookup_[*language];
         const engine::reflect::FieldInfo* column = type.FindField(name);
+        std::size_t rows = 0;
+        for (const auto& rowsOfSheet : sheets)
+            rows += rowsOfSheet.size();
+        table.reserve(table.size() + rows);
         for (std::size_t s = 0; s < sheets.size(); ++s) {
             for (const auto& row : sheets[s]) {
                 if (row->Id.empty()) {
@@ -93,9 +97,9 @@ LocalizationService::LocalizationService(const Rook::Sheet::RSDAsset& sheet) {
                 }
                 std::string text;
                 if (column != nullptr) {
-                    const engine::reflect::Value cell = column->Get(row.get());
-                    if (const auto* t = cell.As<std::string>())
-                        text = *t;
+                    engine::reflect::Value cell = column->Get(row.get());
+                    if (auto* t = cell.As<std::string>())
+                        text = std::move(*t);
                 }
                 if (!table.emplace(row->Id, std::move(text)).second)
                     engine::Log::Warning(fmt::format(

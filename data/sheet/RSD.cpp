@@ -280,9 +280,15 @@ SheetData Read(std::vector<RSDSheetDesc>& descs, std::string_view text,
                             (void)field.Set(record.get(), *zero);
                     }
                     // An id cell that converts to none leaves the row to be keyed by its
-                    // position, not by the text of a zero.
-                    if (&field == idField && !none)
-                        id = engine::reflect::ToText(field.Get(record.get()), field.type());
+                    // position, not by the text of a zero. A text id is the text it was set to.
+                    if (&field == idField && !none) {
+                        const std::string* text = nullptr;
+                        if (field.type().kind == Kind::String && converted)
+                            text = converted->As<std::string>();
+                        id = text != nullptr ? *text
+                                             : engine::reflect::ToText(field.Get(record.get()),
+                                                                       field.type());
+                    }
                 }
             }
             if (id.empty())

@@ -269,9 +269,6 @@ JsonParseError MakeJsonParseError(std::string_view text, std::string_view source
 // ParseJson through the library's own parser alone: the same values and errors, slower. Tests
 // and the fuzz target hold the readers to each other.
 JsonValue ParseJsonWithLibrary(std::string_view text, std::string_view source = "<text>");
-// ParseJson through the byte-at-a-time reader written here before the SIMD parser took over,
-// kept beside it for the benchmarks: the same values and errors.
-JsonValue ParseJsonHandWritten(std::string_view text, std::string_view source = "<text>");
 }  // namespace detail
 
 }  // namespace engine

@@ -195,8 +195,7 @@ TEST(JsonDocuments, EndWhereTheirTextEnds) {
         return engine::FromNlohmann(engine::ParseJsonDom(text, source));
     };
     for (const auto& c : refused) {
-        for (auto read : {&ParseJson, &engine::detail::ParseJsonWithLibrary,
-                          &engine::detail::ParseJsonHandWritten, byDom}) {
+        for (auto read : {&ParseJson, &engine::detail::ParseJsonWithLibrary, byDom}) {
             try {
                 read(c.text, "doc.json");
                 ADD_FAILURE() << "read: " << ::testing::PrintToString(c.text);
@@ -212,7 +211,6 @@ TEST(JsonDocuments, EndWhereTheirTextEnds) {
     const std::string_view document = std::string_view(buffer).substr(0, 12);
     const JsonValue expected(JsonObject{{"id", JsonArray{1, 2}}});
     EXPECT_TRUE(ParseJson(document) == expected);
-    EXPECT_TRUE(engine::detail::ParseJsonHandWritten(document) == expected);
     EXPECT_TRUE(engine::detail::ParseJsonWithLibrary(document) == expected);
     EXPECT_EQ(engine::ParseJsonDom(document), nlohmann::json::parse(R"({"id":[1,2]})"));
     // A view cut inside the value is an unfinished document, not a read into the rest.
@@ -270,9 +268,8 @@ TEST(JsonText, RoundTripsThroughTheWriterAndNlohmann) {
     EXPECT_TRUE(engine::FromNlohmann(nlohmann::json::parse(text)).Find("a")->IsInteger());
 }
 
-// The reader has fast paths of its own (the SIMD parser, and the byte-at-a-time reader beside it)
-// and leaves everything they do not read to the library: all must give the same tree, or the same
-// error, for any text.
+// The reader has a fast path of its own (the SIMD parser) and leaves everything it does not read to
+// the library: both must give the same tree, or the same error, for any text.
 std::string Outcome(JsonValue (*read)(std::string_view, std::string_view), std::string_view text,
                     JsonValue& value) {
     try {
@@ -286,14 +283,10 @@ std::string Outcome(JsonValue (*read)(std::string_view, std::string_view), std::
 void ExpectReadersAgree(std::string_view text) {
     JsonValue fast;
     JsonValue library;
-    JsonValue byHand;
     const std::string a = Outcome(&ParseJson, text, fast);
     const std::string b = Outcome(&engine::detail::ParseJsonWithLibrary, text, library);
-    const std::string c = Outcome(&engine::detail::ParseJsonHandWritten, text, byHand);
     EXPECT_EQ(a, b) << "text: " << ::testing::PrintToString(std::string(text));
     EXPECT_TRUE(fast == library) << "text: " << ::testing::PrintToString(std::string(text));
-    EXPECT_EQ(c, b) << "text: " << ::testing::PrintToString(std::string(text));
-    EXPECT_TRUE(byHand == library) << "text: " << ::testing::PrintToString(std::string(text));
     // The DOM reader gives the library's own DOM of the text, or the same error; it reads
     // nesting past the tree's limit, as the library does.
     std::string d;
