@@ -15,6 +15,8 @@
 
 #include <fmt/format.h>
 
+#include "app/CheckContent.h"
+#include "app/SessionRuns.h"
 #include "app/demo/DemoContext.h"
 #include "app/demo/DemoScenes.h"
 #include "app/demo/DemoUi.h"
@@ -236,10 +238,13 @@ std::unique_ptr<Game::WorldPlayThrough> MakePlayThrough(const host::Options& opt
         [&runner](Vec2 at, bool down) { runner.PushPointer(at, down); }, opt.dt);
 }
 
-int RunGame(const host::Options& opt) {
+// `session`: the --record or --replay around the run, or none.
+int RunGame(const host::Options& opt, SessionRun* session) {
     int errors = 0;  // outlives the engine, whose teardown may still log
     std::string firstError;
     Engine engine;
+    if (session != nullptr)
+        session->Begin();
     if (!opt.dataDir.empty())
         Application::SetPersistentDataPath(opt.dataDir);
     Application::SetDebugBuild(opt.debug);
@@ -283,9 +288,11 @@ int RunGame(const host::Options& opt) {
         std::fprintf(stderr, "trickbox: %s\n", hostError.c_str());
         return 1;
     }
-    // In a window the game runs until the window is closed.
+    if (session != nullptr)
+        session->Attach(engine, *runner);
+    // In a window the game runs until the window is closed, a replay until its last frame.
     const bool fixed = opt.frames > 0;
-    const bool open = runner->windowed() && !fixed;
+    const bool open = (runner->windowed() || (session != nullptr && session->replaying())) && !fixed;
     const int limit = fixed ? opt.frames : open ? std::numeric_limits<int>::max() : kGameFrameLimit;
     // --goto: the tour presses its way to its stop; the run then holds there for a moment (or
     // for the frames asked for) and ends, in a window as well.
@@ -344,6 +351,7 @@ int RunGame(const host::Options& opt) {
         }
     }
     runner->Finish(engine);
+    const bool sessionFailed = session != nullptr && !session->Finish(*runner);
 
     if (!context) {
         std::fputs("trickbox: the game context went away during the run\n", stderr);
@@ -379,10 +387,11 @@ int RunGame(const host::Options& opt) {
         std::printf("trickbox: first world played: %d of its levels solved, %d pictures in %s%s%s\n",
                     play->LevelsSolved(), runner->picturesWritten(), PlayThroughFolder().c_str(),
                     play->Failed() ? "; stopped: " : "", play->Error().c_str());
-        return EndRun(opt, *runner, errorSink, !play->Finished() || errors > 0);
+        return EndRun(opt, *runner, errorSink, sessionFailed || !play->Finished() || errors > 0);
     }
     // A default run must reach the game scene, cleanly.
-    return EndRun(opt, *runner, errorSink, !fixed && (!gameSceneAt || errors > 0));
+    return EndRun(opt, *runner, errorSink,
+                  sessionFailed || (!fixed && (!gameSceneAt || errors > 0)));
 }
 
 }  // namespace
@@ -441,12 +450,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trickbox: %s (see --help)\n", parsed.error.c_str());
         return 2;
     }
-    const auto& opt = parsed.options;
+    auto opt = parsed.options;
     if (opt.help) {
         std::fputs(host::HelpText().c_str(), stdout);
         return 0;
     }
+    std::optional<SessionRun> session;
+    if (!opt.record.empty() || !opt.replay.empty()) {
+        std::string error;
+        session = SessionRun::Prepare(opt, &error);
+        if (!session) {
+            std::fprintf(stderr, "trickbox: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (opt.checkContent) {
+        const auto found = FindContentRoot(opt);
+        if (!found.folder) {
+            std::fprintf(stderr, "trickbox: %s\n", found.error.c_str());
+            return 1;
+        }
+        return RunCheckContent(opt, *found.folder);
+    }
     if (!opt.level.empty())
         return RunLevel(opt);
-    return opt.demo ? RunDemo(opt) : RunGame(opt);
+    return opt.demo ? RunDemo(opt) : RunGame(opt, session ? &*session : nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentLoaders.h"
+#include "engine/content/ReferenceProblems.h"
 #include "engine/content/Sprite.h"
 #include "engine/content/TemplateReader.h"
 #include "engine/reflect/Json.h"
@@ -50,11 +51,31 @@ constexpr int kMaxImageSide = 8192;
 // Data assets may refer to assets by address, but not to objects.
 class DataContext : public reflect::JsonContext {
   public:
+    explicit DataContext(std::string label) : label_(std::move(label)) {}
+
     reflect::AssetRefValue ReadAssetRef(const std::string& address, const reflect::TypeDesc& desc,
                                         JsonPath& path) override {
-        json found = address;
         const reflect::TypeInfo* t = desc.target != nullptr ? desc.target() : nullptr;
         std::string name = t != nullptr ? t->name() : "asset";
+        auto* problems = ReferenceProblemScope::Current();
+        if (problems == nullptr)
+            return Resolve(address, desc, name, path);
+        try {
+            return Resolve(address, desc, name, path);
+        } catch (const reflect::JsonReadError& e) {
+            problems->Add({label_,
+                           e.path(),
+                           e.found().empty() ? "expected " + e.expected()
+                                             : "expected " + e.expected() + ", found " + e.found(),
+                           name, true});
+            return {address, nullptr};
+        }
+    }
+
+  private:
+    reflect::AssetRefValue Resolve(const std::string& address, const reflect::TypeDesc& desc,
+                                   const std::string& name, JsonPath& path) {
+        json found = address;
         std::shared_ptr<Asset> asset;
         try {
             asset = AssetDatabase::LoadAddress(address);
@@ -67,6 +88,8 @@ class DataContext : public reflect::JsonContext {
                    &found);
         return {address, std::move(asset)};
     }
+
+    std::string label_;
 };
 
 std::shared_ptr<const Texture> DecodePng(const std::string& bytes, JsonPath& path,
@@ -330,7 +353,7 @@ std::shared_ptr<Asset> LoadDataAsset(const LoadContext& context) {
     if (!asset)
         FailAt(path, "the name of a described data asset class", &typeName);
     if (const json* fields = reflect::OptionalMember(doc, "fields")) {
-        DataContext data;
+        DataContext data(context.filePath());
         JsonPath::Scope s(path, "fields");
         reflect::ReadFields(type->FromObject(asset.get()), *type, *fields, &data, path);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentLoaders.h"
+#include "engine/content/ReferenceProblems.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Json.h"
 
@@ -35,17 +36,45 @@ std::string TargetName(const TypeDesc& desc) {
 // Resolves references against the tree being read.
 class TreeContext : public reflect::JsonContext {
   public:
-    TreeContext(const std::vector<std::shared_ptr<GameObject>>& roots, const AssetResolver& resolve)
-        : roots_(roots), resolve_(resolve) {}
+    TreeContext(const std::vector<std::shared_ptr<GameObject>>& roots, const AssetResolver& resolve,
+                const std::string& label)
+        : roots_(roots), resolve_(resolve), label_(label) {}
 
     Ref<Object> ReadObjectRef(const json& j, const TypeDesc& desc, JsonPath& path) override {
-        return Resolve(j, &desc, path);
+        auto* problems = ReferenceProblemScope::Current();
+        if (problems == nullptr)
+            return Resolve(j, &desc, path);
+        try {
+            return Resolve(j, &desc, path);
+        } catch (const reflect::JsonReadError& e) {
+            problems->Add({label_, e.path(), ProblemText(e), TargetName(desc), false});
+            return {};
+        }
     }
     Ref<Object> ReadCallTarget(const json& j, JsonPath& path) override {
         return Resolve(j, nullptr, path);
     }
     reflect::AssetRefValue ReadAssetRef(const std::string& address, const TypeDesc& desc,
                                         JsonPath& path) override {
+        auto* problems = ReferenceProblemScope::Current();
+        if (problems == nullptr)
+            return ResolveAsset(address, desc, path);
+        try {
+            return ResolveAsset(address, desc, path);
+        } catch (const reflect::JsonReadError& e) {
+            problems->Add({label_, e.path(), ProblemText(e), TargetName(desc), true});
+            return {address, nullptr};
+        }
+    }
+
+  private:
+    static std::string ProblemText(const reflect::JsonReadError& e) {
+        return e.found().empty() ? "expected " + e.expected()
+                                 : "expected " + e.expected() + ", found " + e.found();
+    }
+
+    reflect::AssetRefValue ResolveAsset(const std::string& address, const TypeDesc& desc,
+                                        JsonPath& path) {
         json found = address;
         std::shared_ptr<Asset> asset;
         try {
@@ -65,7 +94,6 @@ class TreeContext : public reflect::JsonContext {
         return reflect::AssetRefValue{address, std::move(asset)};
     }
 
-  private:
     static constexpr const char* kRefForm =
         "a reference: \"Root/Child\" or {\"object\": \"Root/Child\", \"component\": \"Type\"}";
 
@@ -166,6 +194,7 @@ class TreeContext : public reflect::JsonContext {
 
     const std::vector<std::shared_ptr<GameObject>>& roots_;
     const AssetResolver& resolve_;
+    const std::string& label_;
 };
 
 Vec3 ReadVec3(const json& j, JsonPath& path) {
@@ -343,14 +372,15 @@ void FillFields(const std::vector<PendingFields>& pending, TreeContext& context)
 }
 
 std::vector<std::shared_ptr<GameObject>> ReadRoots(const json& list, JsonPath& path,
-                                                   const AssetResolver& resolve) {
+                                                   const AssetResolver& resolve,
+                                                   const std::string& label) {
     std::vector<std::shared_ptr<GameObject>> roots;
     std::vector<PendingFields> pending;
     for (std::size_t i = 0; i < list.size(); ++i) {
         JsonPath::Scope s(path, i);
         roots.push_back(ReadObject(list[i], path, 0, pending));
     }
-    TreeContext context(roots, resolve);
+    TreeContext context(roots, resolve, label);
     FillFields(pending, context);
     return roots;
 }
@@ -382,7 +412,7 @@ std::shared_ptr<GameObject> ReadTemplateTree(const json& doc, const std::string&
         std::vector<std::shared_ptr<GameObject>> roots;
         std::vector<PendingFields> pending;
         roots.push_back(ReadObject(root, path, 0, pending));
-        TreeContext context(roots, resolve);
+        TreeContext context(roots, resolve, label);
         FillFields(pending, context);
         return roots.front();
     });
@@ -406,7 +436,7 @@ SceneDocument ReadSceneDocument(const json& doc, const std::string& label,
         JsonPath::Scope s(path, "roots");
         if (!roots.is_array())
             FailAt(path, "a list of objects", &roots);
-        out.roots = ReadRoots(roots, path, resolve);
+        out.roots = ReadRoots(roots, path, resolve, label);
         return out;
     });
 }

@@ -42,6 +42,13 @@ std::string HelpText() {
            "  --settings FILE   outside-service settings (default content/settings/services.json)\n"
            "  --seed N          seed of the random numbers\n"
            "  --level ADDRESS   play one level template alone (the level-testing harness)\n"
+           "  --check-content   load every catalogue entry and level template, report each\n"
+           "                    broken reference, missing text id or unknown sprite, and exit\n"
+           "                    non-zero when anything is broken\n"
+           "  --record FILE     record the session's input to FILE and its end state (save and\n"
+           "                    analytics lines) beside it; starts from fresh data\n"
+           "  --replay FILE     play a recorded session headless with its frame times and seed,\n"
+           "                    and exit non-zero unless it reaches the recorded end state\n"
            "  --window          open a window even when no display is announced\n"
            "  --screenshot PATH write a PNG picture of one frame (see --screenshot-at)\n"
            "  --screenshot-at F the 0-based frame of --screenshot (default: the last one)\n"
@@ -79,6 +86,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.debug = true;
         } else if (a == "--demo") {
             r.options.demo = true;
+        } else if (a == "--check-content") {
+            r.options.checkContent = true;
+        } else if (a == "--record") {
+            if (!value(v) || v.empty())
+                return fail("--record needs a file");
+            r.options.record = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty())
+                return fail("--replay needs a file");
+            r.options.replay = v;
         } else if (a == "--content") {
             if (!value(v) || v.empty())
                 return fail("--content needs a directory");
@@ -160,6 +177,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--goto plays the game: not with --demo or --level");
     if (r.options.playWorld && (r.options.demo || !r.options.level.empty() || !r.options.tourStop.empty()))
         return fail("--play-world plays the game: not with --demo, --level or --goto");
+
+    if (!r.options.record.empty() && !r.options.replay.empty())
+        return fail("--record and --replay cannot go together");
+    if ((!r.options.record.empty() || !r.options.replay.empty()) &&
+        (r.options.demo || r.options.checkContent || !r.options.level.empty()))
+        return fail("--record and --replay play the game; they cannot go with --demo, --level or "
+                    "--check-content");
+    if (!r.options.replay.empty() && r.options.window)
+        return fail("--replay runs headless; it cannot go with --window");
+    if (!r.options.replay.empty() && r.options.frames > 0)
+        return fail("--replay plays the recorded frames; it cannot go with --frames");
     if (r.options.screenshotAt >= 0 && r.options.screenshot.empty())
         return fail("--screenshot-at needs --screenshot PATH");
     return r;

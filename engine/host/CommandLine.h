@@ -17,6 +17,9 @@ struct Options {
     std::string settings;  // the outside-service settings file; empty: the content's own
     std::string content;   // the content folder; empty: found beside the executable
     std::string level;     // a level template address to play alone; empty: the whole game
+    bool checkContent = false;  // check the content and report what is broken; play nothing
+    std::string record;  // --record FILE: keep the session's input there (and its end state beside)
+    std::string replay;  // --replay FILE: play a recorded session headless and compare the end
     std::optional<unsigned long long> seed;
     bool window = false;             // a window even where no display is announced
     std::string screenshot;          // --screenshot PATH: a picture of frame screenshotAt

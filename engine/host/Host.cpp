@@ -146,7 +146,21 @@ class HeadlessHost : public Host {
     }
 
     bool Frame(Engine& engine) override {
+        if (player_) {
+            if (player_->done())
+                return false;
+            engine.Step(player_->Apply(engine));
+            return true;
+        }
+        if (recorder_)
+            recorder_->BeforeStep();
         engine.Step(dt_);
+        if (recorder_)
+            recorder_->Stepped(dt_);
+        return true;
+    }
+    bool PlaySession(ReplaySession session) override {
+        player_ = std::make_unique<SessionPlayer>(std::move(session));
         return true;
     }
     void Finish(Engine&) override {
@@ -277,6 +291,8 @@ class WindowHost : public Host {
     bool windowed() const override { return true; }
     void RequestPicture(const std::string& path) override { plan_.Request(path); }
 
+    bool PlaySession(ReplaySession) override { return false; }
+
     void PushPointer(Vec2 screen, bool down) override {
         // Screen pixels (origin bottom-left) back to window points.
         const float x = (screen.x + static_cast<float>(viewport_.x)) / pixelScale_;
@@ -332,7 +348,11 @@ class WindowHost : public Host {
         if (!(dt > 0.f))
             dt = 1.f / 60.f;
         dt = std::min(dt, kMaxFrameSeconds);
+        if (recorder_)
+            recorder_->BeforeStep();
         engine.Step(dt);
+        if (recorder_)
+            recorder_->Stepped(dt);
         Present();
         // Without vsync (a virtual display), keep to the target frame rate.
         const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
@@ -409,14 +429,33 @@ class WindowHost : public Host {
         const float x = screen.x, y = static_cast<float>(viewport_.h) - screen.y;
         const bool onClose = x >= b.x && x <= b.x + b.w && y >= b.y && y <= b.y + b.h;
         if (mediationUp) {
+            Note(onClose ? ReplayEvent::Kind::AdvertClose : ReplayEvent::Kind::AdvertClick);
             if (onClose)
                 mediation->CloseOverlay();
             else
                 mediation->ClickOverlay();
         } else if (onClose) {
+            Note(ReplayEvent::Kind::AppOpenClose);
             appOpen.CloseOverlay();
         }
         return true;  // the advert covers the game: the press goes no further
+    }
+
+    void Note(ReplayEvent::Kind kind, bool on = false) {
+        if (!recorder_)
+            return;
+        ReplayEvent e;
+        e.kind = kind;
+        e.on = on;
+        recorder_->Note(e);
+    }
+    void Focus(Engine& engine, bool on) {
+        Note(ReplayEvent::Kind::Focus, on);
+        engine.SetFocus(on);
+    }
+    void Pause(Engine& engine, bool on) {
+        Note(ReplayEvent::Kind::Pause, on);
+        engine.SetPause(on);
     }
 
     void PollEvents(Engine& engine) {
@@ -429,10 +468,10 @@ class WindowHost : public Host {
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocus(true); break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetFocus(false); break;
-                        case SDL_WINDOWEVENT_MINIMIZED: engine.SetPause(true); break;
-                        case SDL_WINDOWEVENT_RESTORED: engine.SetPause(false); break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: Focus(engine, true); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: Focus(engine, false); break;
+                        case SDL_WINDOWEVENT_MINIMIZED: Pause(engine, true); break;
+                        case SDL_WINDOWEVENT_RESTORED: Pause(engine, false); break;
                         default: break;
                     }
                     break;
@@ -584,7 +623,8 @@ bool DisplayAnnounced() {
 }
 
 std::unique_ptr<Host> MakeHost(const Options& options, Engine& engine, std::string* error) {
-    const bool wantWindow = options.window || (!options.headless && DisplayAnnounced());
+    const bool wantWindow =
+        options.replay.empty() && (options.window || (!options.headless && DisplayAnnounced()));
     if (wantWindow) {
         auto host = std::make_unique<WindowHost>(options, engine);
         std::string why;

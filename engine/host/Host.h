@@ -20,6 +20,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/host/CommandLine.h"
+#include "engine/host/Replay.h"
 
 namespace engine {
 class Engine;
@@ -47,16 +48,29 @@ class Host {
     int pictureErrors() const { return pictureErrors_; }
     int picturesWritten() const { return picturesWritten_; }
 
+    // Records the input of every later frame (Replay.h); the header gives the seed, clock and
+    // options of the session.
+    void StartRecording(Engine& engine, ReplaySession header) {
+        recorder_ = std::make_unique<SessionRecorder>(engine, std::move(header));
+    }
+    const SessionRecorder* recorder() const { return recorder_.get(); }
+    // Headless hosts only: every later frame is the next frame of the recording, until its last
+    // (then Frame answers false).
+    virtual bool PlaySession(ReplaySession session) = 0;
+    const SessionPlayer* player() const { return player_.get(); }
+
   protected:
     int pictureErrors_ = 0;
     int picturesWritten_ = 0;
+    std::unique_ptr<SessionRecorder> recorder_;
+    std::unique_ptr<SessionPlayer> player_;
 };
 
 // Whether the environment announces a display (DISPLAY or WAYLAND_DISPLAY).
 bool DisplayAnnounced();
 
 // The host the options ask for; a window that cannot open falls back to headless with one
-// warning, unless --window forced it (then none, with `error` set).
+// warning, unless --window forced it (then none, with `error` set). --replay is always headless.
 std::unique_ptr<Host> MakeHost(const Options& options, Engine& engine, std::string* error);
 
 }  // namespace engine::host

@@ -27,6 +27,7 @@ struct TouchState {
     std::vector<Finger> fingers;
     std::map<int, std::deque<Sample>> pending;
     std::uint64_t nextSerial = 0;
+    Touch::SampleObserver observer;
 
     static void Bind(Engine& engine, const std::shared_ptr<TouchState>& s) {
         engine.AddPhaseHandler(FramePhase::Input, [s] { s->Process(); });
@@ -98,6 +99,8 @@ struct TouchState {
         for (auto it = pending.begin(); it != pending.end();) {
             const Sample s = it->second.front();
             it->second.pop_front();
+            if (observer)
+                observer(it->first, s.position, s.down);
             Take(it->first, s);
             it = it->second.empty() ? pending.erase(it) : std::next(it);
         }
@@ -235,6 +238,10 @@ const Finger* Touch::FindFinger(std::uint64_t serial) {
 
 void Touch::Inject(int index, Vec2 screenPosition, bool down) {
     S().pending[index].push_back({screenPosition, down});
+}
+
+void Touch::SetSampleObserver(SampleObserver observer) {
+    S().observer = std::move(observer);
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 // tapThreshold and it ended at least swipeThreshold pixels away. Longer touches are neither.
 // Settings and listeners belong to the running engine: each new engine starts afresh.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -60,6 +61,11 @@ class Touch {
     // finger keeps its position in frames without a sample. A lift of a finger that is not down
     // does nothing.
     static void Inject(int index, Vec2 screenPosition, bool down);
+
+    // Called with each sample as the library takes it in frame step 3, before the frame's events
+    // (what a session recording keeps); one observer per engine, an empty function removes it.
+    using SampleObserver = std::function<void(int index, Vec2 screenPosition, bool down)>;
+    static void SetSampleObserver(SampleObserver observer);
 };
 
 }  // namespace engine
