@@ -381,7 +381,7 @@ int RunGame(const host::Options& opt, SessionRun* session) {
                     tour->Reached() ? "reached" : "not reached",
                     tour->Trail().empty() ? "no stop passed" : tour->Trail().c_str(),
                     tour->Failed() ? ": " : "", tour->Error().c_str());
-        return EndRun(opt, *runner, errorSink, !tour->Reached() || errors > 0);
+        return EndRun(opt, *runner, errorSink, sessionFailed || !tour->Reached() || errors > 0);
     }
     if (play) {
         std::printf("trickbox: first world played: %d of its levels solved, %d pictures in %s%s%s\n",

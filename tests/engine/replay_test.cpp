@@ -132,7 +132,7 @@ TEST(ReplayFile, RefusesWhatIsNoRecordingWithThePlace) {
 }
 
 TEST(ReplayFile, EndStateSitsBesideTheRecording) {
-    EXPECT_EQ(engine::host::EndStatePath("tests/data/first_world.json"), "tests/data/first_world.end.json");
+    EXPECT_EQ(engine::host::EndStatePath("tests/recordings/first_world.json"), "tests/recordings/first_world.end.json");
     EXPECT_EQ(engine::host::EndStatePath("session"), "session.end.json");
 }
 
