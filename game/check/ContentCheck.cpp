@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // String fields of components that name something outside the file.
-enum class Names { TextId, TextEntry };
+enum class Names { TextId, SkeletonData };
 struct StringField {
     const reflect::TypeInfo* owner;
     const char* field;
@@ -47,7 +47,7 @@ const std::vector<StringField>& StringFields() {
         {&reflect::TypeOf<Rook::Localization::LabelLocalizer>(), "id", Names::TextId},
         {&reflect::TypeOf<VisualFlow::ShowTextHint>(), "hintTextId", Names::TextId},
         {&reflect::TypeOf<VisualFlow::BubbleChat>(), "dialogId", Names::TextId},
-        {&reflect::TypeOf<SkeletonAnimation>(), "skeletonDataAsset", Names::TextEntry},
+        {&reflect::TypeOf<SkeletonAnimation>(), "skeletonDataAsset", Names::SkeletonData},
     };
     return fields;
 }
@@ -291,9 +291,11 @@ class Checker {
                         CheckTextId(text, file, where, "the text id");
                     } else if (!text.empty()) {
                         const auto* target = AssetDatabase::catalog().FindAddress(text);
-                        if (target == nullptr || target->type != "text")
+                        // Skeleton data is a skeleton entry, or a text entry in its format.
+                        if (target == nullptr ||
+                            (target->type != "skeleton" && target->type != "text"))
                             Add(ProblemKind::BrokenReference, file, where,
-                                fmt::format("expected the address of a text entry, found {}",
+                                fmt::format("expected the address of skeleton data, found {}",
                                             reflect::Quote(text)));
                     }
                 }

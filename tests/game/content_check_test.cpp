@@ -54,6 +54,7 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithItsFileAndPath) {
         {ProblemKind::BrokenReference, "broken.json", "$.root.children[3].components[1].fields.textComponent", "Answer"},
         {ProblemKind::MissingTextId, "broken.json", "$.root.children[2].components[0].fields.hintTextId", "\"Hint_L2\""},
         {ProblemKind::MissingTextId, "broken.json", "$.root.children[3].components[1].fields.id", "\"Question_L2\""},
+        {ProblemKind::BrokenReference, "broken.json", "$.root.children[4].components[0].fields.skeletonDataAsset", "\"Kite\""},
         {ProblemKind::Unreadable, "torn.json", "$", "JSON"},
         {ProblemKind::MissingTextId, "hall.json", "$.roots[0].components[1].fields.id", "\"Welcome\""},
         {ProblemKind::MissingTextId, "keys.json", "$.fields.keyWordCategories[0].keywords[1]", "\"ConsumeBrain\""},
@@ -71,7 +72,7 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithItsFileAndPath) {
     }
     // Nothing else: the good template, the atlas, the sprite and the sound sheet rows give none.
     EXPECT_EQ(report.problems.size(), expected.size()) << Lines(report);
-    EXPECT_EQ(report.entries, 9);
+    EXPECT_EQ(report.entries, 10);
     EXPECT_EQ(report.textIds, 4);
 }
 
