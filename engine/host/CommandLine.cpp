@@ -184,8 +184,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         (r.options.demo || r.options.checkContent || !r.options.level.empty()))
         return fail("--record and --replay play the game; they cannot go with --demo, --level or "
                     "--check-content");
-    if (!r.options.replay.empty() && !r.options.tourStop.empty())
-        return fail("--replay plays the recorded input; it cannot go with --goto");
+    if (!r.options.replay.empty() && (!r.options.tourStop.empty() || r.options.playWorld))
+        return fail("--replay plays the recorded input; it cannot go with --goto or --play-world");
     if (!r.options.replay.empty() && r.options.window)
         return fail("--replay runs headless; it cannot go with --window");
     if (!r.options.replay.empty() && r.options.frames > 0)

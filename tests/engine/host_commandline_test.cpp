@@ -109,6 +109,21 @@ TEST(CommandLineTest, UsageErrors) {
          "--goto: 'shop' is none of gameplay, hint, skip, settings, rate, win, play, map, level2, back"},
         {{"--goto", "map", "--demo"}, "--goto plays the game: not with --demo or --level"},
         {{"--level", "L1", "--goto", "win"}, "--goto plays the game: not with --demo or --level"},
+        {{"--record"}, "--record needs a file"},
+        {{"--record", "a.json", "--replay", "b.json"}, "--record and --replay cannot go together"},
+        {{"--record", "a.json", "--demo"},
+         "--record and --replay play the game; they cannot go with --demo, --level or "
+         "--check-content"},
+        {{"--replay", "a.json", "--check-content"},
+         "--record and --replay play the game; they cannot go with --demo, --level or "
+         "--check-content"},
+        {{"--replay", "a.json", "--play-world"},
+         "--replay plays the recorded input; it cannot go with --goto or --play-world"},
+        {{"--replay", "a.json", "--goto", "map"},
+         "--replay plays the recorded input; it cannot go with --goto or --play-world"},
+        {{"--replay", "a.json", "--window"}, "--replay runs headless; it cannot go with --window"},
+        {{"--replay", "a.json", "--frames", "9"},
+         "--replay plays the recorded frames; it cannot go with --frames"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args[0];
