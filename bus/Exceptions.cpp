@@ -5,7 +5,7 @@
 namespace Tavrin {
 
 ObjectDisposedException::ObjectDisposedException(const std::string& objectName)
-    : std::runtime_error(
+    : engine::Exception(
           fmt::format("Cannot access a disposed object. Object name: '{0}'.", objectName)),
       objectName_(objectName) {}
 

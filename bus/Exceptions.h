@@ -3,10 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Exception.h"
+
 namespace Tavrin {
 
 // An operation on an object that was disposed. ObjectName() is the class that refused it.
-class ObjectDisposedException : public std::runtime_error {
+class ObjectDisposedException : public engine::Exception {
   public:
     explicit ObjectDisposedException(const std::string& objectName);
     const std::string& ObjectName() const noexcept { return objectName_; }
@@ -15,22 +17,19 @@ class ObjectDisposedException : public std::runtime_error {
     std::string objectName_;
 };
 
-// A caller passed an argument the operation cannot accept.
-class ArgumentException : public std::runtime_error {
-  public:
-    explicit ArgumentException(const std::string& message) : std::runtime_error(message) {}
-};
+// A caller passed an argument the operation cannot accept: the engine's one argument error.
+using ArgumentException = engine::ArgumentException;
 
 // The operation is not supported for what it was given.
-class NotSupportedException : public std::runtime_error {
+class NotSupportedException : public engine::Exception {
   public:
-    explicit NotSupportedException(const std::string& message) : std::runtime_error(message) {}
+    explicit NotSupportedException(const std::string& message) : engine::Exception(message) {}
 };
 
 // An object is not of the type an operation needs.
-class InvalidCastException : public std::runtime_error {
+class InvalidCastException : public engine::Exception {
   public:
-    explicit InvalidCastException(const std::string& message) : std::runtime_error(message) {}
+    explicit InvalidCastException(const std::string& message) : engine::Exception(message) {}
 };
 
 }  // namespace Tavrin

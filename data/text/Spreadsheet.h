@@ -6,11 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Exception.h"
+
 namespace Rook::Inspector {
 
-class SpreadsheetError : public std::runtime_error {
+class SpreadsheetError : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 class Spreadsheet {

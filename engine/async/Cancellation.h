@@ -16,12 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Exception.h"
+
 namespace engine {
 
-class OperationCanceledException : public std::runtime_error {
+class OperationCanceledException : public engine::Exception {
   public:
-    OperationCanceledException() : std::runtime_error("The operation was canceled.") {}
-    explicit OperationCanceledException(const std::string& message) : std::runtime_error(message) {}
+    OperationCanceledException() : engine::Exception("The operation was canceled.") {}
+    explicit OperationCanceledException(const std::string& message) : engine::Exception(message) {}
 };
 
 namespace detail {

@@ -32,13 +32,14 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
+#include "engine/core/Exception.h"
 
 namespace engine {
 
 // Reading from a channel that is completed and empty.
-class ChannelClosedException : public std::runtime_error {
+class ChannelClosedException : public engine::Exception {
   public:
-    ChannelClosedException() : std::runtime_error("The channel has been closed.") {}
+    ChannelClosedException() : engine::Exception("The channel has been closed.") {}
 };
 
 namespace detail {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/async/AsyncInternal.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -67,7 +68,7 @@ Task<> AddPredicate(FrameWait::Kind kind, std::function<bool()> predicate, Cance
                     const char* name) {
     if (!predicate) {
         return Failed(std::make_exception_ptr(
-            std::runtime_error(fmt::format("{}: the predicate is empty", name))));
+            engine::Exception(fmt::format("{}: the predicate is empty", name))));
     }
     FrameWait wait;
     wait.kind = kind;
@@ -129,7 +130,7 @@ Task<> WaitWhile(std::function<bool()> predicate, CancellationToken token) {
 
 Task<> Delay(int milliseconds, DelayType type, CancellationToken token) {
     if (milliseconds < 0) {
-        return Failed(std::make_exception_ptr(std::runtime_error(
+        return Failed(std::make_exception_ptr(engine::Exception(
             fmt::format("Delay: the duration must not be negative, got {} ms", milliseconds))));
     }
     FrameWait wait;

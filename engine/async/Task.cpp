@@ -1,6 +1,7 @@
 #include "engine/async/Task.h"
 
 #include "engine/async/AsyncInternal.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Log.h"
 
 namespace engine::detail {
@@ -27,11 +28,11 @@ std::uint64_t ShutdownGeneration() noexcept {
 }
 
 void ThrowEmptyTask() {
-    throw std::runtime_error("The task is empty (default-constructed)");
+    throw engine::Exception("The task is empty (default-constructed)");
 }
 
 void ThrowAlreadyCompleted() {
-    throw std::runtime_error("The task is already completed");
+    throw engine::Exception("The task is already completed");
 }
 
 bool CurrentExceptionIsCancellation() noexcept {
@@ -131,7 +132,7 @@ void TaskStateBase::LogIfForgotten() noexcept {
 void TaskStateBase::RethrowIfFailed() const {
     switch (status_) {
         case TaskStatus::Pending:
-            throw std::runtime_error("The task has not completed yet");
+            throw engine::Exception("The task has not completed yet");
         case TaskStatus::Faulted:
         case TaskStatus::Canceled:
             std::rethrow_exception(error_);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/Exception.h"
+
 namespace engine {
 
 namespace detail {
@@ -18,7 +20,7 @@ Task<std::size_t> WhenAnyOfCompleted(TaskStatus status, std::exception_ptr error
 Task<std::size_t> WhenAnyOfNothing() {
     auto state = WhenAnyState();
     state->TryComplete(TaskStatus::Faulted,
-                       std::make_exception_ptr(std::runtime_error(
+                       std::make_exception_ptr(engine::Exception(
                            "WhenAny needs at least one task: the list is empty")));
     return TaskAccess::Make<std::size_t>(std::move(state));
 }

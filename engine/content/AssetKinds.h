@@ -12,14 +12,15 @@
 
 #include "engine/content/Asset.h"
 #include "engine/content/Catalog.h"
+#include "engine/core/Exception.h"
 
 namespace engine::content {
 
 // A content failure; the message is complete: "<file>: <JSON path>: expected ...", or
 // "unknown address \"x\"".
-class ContentError : public std::runtime_error {
+class ContentError : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 // What a loader gets: the entry and its file.

@@ -9,14 +9,16 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/Exception.h"
+
 namespace engine {
 
 using InstanceId = std::int64_t;
 
-class NullReferenceException : public std::runtime_error {
+class NullReferenceException : public engine::Exception {
   public:
-    NullReferenceException() : std::runtime_error("Object reference not set to an instance") {}
-    explicit NullReferenceException(const std::string& what) : std::runtime_error(what) {}
+    NullReferenceException() : engine::Exception("Object reference not set to an instance") {}
+    explicit NullReferenceException(const std::string& what) : engine::Exception(what) {}
 };
 
 class Object : public std::enable_shared_from_this<Object> {

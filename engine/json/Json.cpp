@@ -499,7 +499,7 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 
 JsonError::JsonError(std::string source, std::size_t line, std::size_t column, std::size_t offset,
                      std::string problem, std::string expected)
-    : std::runtime_error(fmt::format("{}:{}:{}: {}{}", source, line, column, problem,
+    : engine::Exception(fmt::format("{}:{}:{}: {}{}", source, line, column, problem,
                                      expected.empty() ? "" : "; expected " + expected)),
       malformed_(true),
       source_(std::move(source)),
@@ -514,7 +514,7 @@ bool JsonError::numberOutOfRange() const {
 }
 
 JsonError::JsonError(std::string path, std::string expected, std::string found)
-    : std::runtime_error(found.empty()
+    : engine::Exception(found.empty()
                              ? fmt::format("{}: expected {}", path, expected)
                              : fmt::format("{}: expected {}, found {}", path, expected, found)),
       malformed_(false),

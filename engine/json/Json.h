@@ -28,6 +28,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Exception.h"
+
 namespace engine {
 
 class JsonValue;
@@ -162,7 +164,7 @@ inline std::vector<JsonObject::Member>::const_iterator JsonObject::end() const {
 constexpr std::size_t kMaxJsonNesting = 512;
 
 // Every JSON failure: text that is not JSON, or JSON that is not what its reader expected.
-class JsonError : public std::runtime_error {
+class JsonError : public engine::Exception {
   public:
     // Malformed text: "<source>:<line>:<column>: <problem>; expected <expected>".
     JsonError(std::string source, std::size_t line, std::size_t column, std::size_t offset,

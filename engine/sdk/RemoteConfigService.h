@@ -26,14 +26,15 @@
 #include <vector>
 
 #include "engine/async/Task.h"
+#include "engine/core/Exception.h"
 #include "engine/sdk/SdkCommon.h"
 #include "engine/sdk/SdkSettings.h"
 
 namespace engine::sdk {
 
-class RemoteConfigError : public std::runtime_error {
+class RemoteConfigError : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 enum class ValueSource { Static, Default, Remote };

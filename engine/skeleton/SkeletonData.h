@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Exception.h"
 #include "engine/core/Math.h"
 #include "engine/content/Asset.h"
 #include "engine/core/Object.h"
@@ -19,9 +20,9 @@ namespace engine {
 class Skeleton;
 
 // Malformed skeleton data. The message names the source, the JSON path and what was expected.
-class SkeletonDataError : public std::runtime_error {
+class SkeletonDataError : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 struct BoneData {

@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Exception.h"
+
 namespace engine {
 
 // What the skeleton runtime refuses: unknown animation, skin or bone names, bad track numbers.
-class SkeletonError : public std::runtime_error {
+class SkeletonError : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 struct SkinEntry {

@@ -1,17 +1,20 @@
 #pragma once
 // The failures of the save-game storage.
 //
-//   StorageException            the base: catch it for "anything the storage refused"
-//   +- IOException              the disk said no: a 32-bit result code, the system error number,
-//   |                           a message and a trace of the steps that led there
-//   +- FormatException          an item's content does not read back (encoding, decryption,
+//   engine::Exception
+//   +- StorageException         the base of what the storage could not do
+//   |  +- IOException           the disk said no: a 32-bit result code, the system error number,
+//   |  |                        a message and a trace of the steps that led there
+//   |  +- FormatException       an item's content does not read back (encoding, decryption,
 //   |                           JSON, or the JSON does not fit the record)
-//   +- ArgumentException        the caller's mistake: an identifier that is not a plain name,
-//                               settings that cannot work
+//   +- ArgumentException        the caller's mistake (engine::ArgumentException): an identifier
+//                               that is not a plain name, settings that cannot work
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Exception.h"
 
 namespace engine::storage {
 
@@ -40,9 +43,9 @@ constexpr bool IsDiskFullCode(std::uint32_t code) {
     return code == result::kDiskFull || code == result::kHandleDiskFull;
 }
 
-class StorageException : public std::runtime_error {
+class StorageException : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 class IOException : public StorageException {
@@ -81,9 +84,7 @@ class FormatException : public StorageException {
     std::string detail_;
 };
 
-class ArgumentException : public StorageException {
-  public:
-    using StorageException::StorageException;
-};
+// The caller's mistake is the engine's one argument error (not a StorageException).
+using ArgumentException = engine::ArgumentException;
 
 }  // namespace engine::storage

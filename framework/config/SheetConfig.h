@@ -14,15 +14,16 @@
 
 #include "data/sheet/RSDAsset.h"
 #include "engine/async/Task.h"
+#include "engine/core/Exception.h"
 #include "engine/reflect/Describe.h"
 #include "framework/services/IService.h"
 
 namespace Rook::Configs {
 
 // A configuration text that does not read as the type asked for.
-class ConfigFormatError : public std::runtime_error {
+class ConfigFormatError : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 class IConfigValue {

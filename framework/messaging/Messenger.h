@@ -27,6 +27,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Exception.h"
 #include "engine/reflect/Describe.h"
 #include "framework/messaging/Callback.h"
 
@@ -111,13 +112,13 @@ struct Listener {
 
 class Messenger {
   public:
-    class ListenerException : public std::runtime_error {
+    class ListenerException : public engine::Exception {
       public:
-        explicit ListenerException(const std::string& message) : std::runtime_error(message) {}
+        explicit ListenerException(const std::string& message) : engine::Exception(message) {}
     };
-    class BroadcastException : public std::runtime_error {
+    class BroadcastException : public engine::Exception {
       public:
-        explicit BroadcastException(const std::string& message) : std::runtime_error(message) {}
+        explicit BroadcastException(const std::string& message) : engine::Exception(message) {}
     };
 
     // Adds the handler under the name; a handler of another signature than the name's listeners

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Exception.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Describe.h"
 #include "framework/util/ClassReference.h"
@@ -26,9 +27,9 @@ class MachineInterface;
 class MachineBehaviour;
 
 // A failure of the machine's use (a state missing on initialise, a wrong machine class).
-class StateMachineException : public std::runtime_error {
+class StateMachineException : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 class StateInterface {

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Component.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/Type.h"
@@ -48,9 +49,9 @@ class NamedComponent : public engine::Behaviour {
     }
 };
 
-class ApplicationException : public std::runtime_error {
+class ApplicationException : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 struct CRTPChecker {

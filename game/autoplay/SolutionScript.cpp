@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/input/Input.h"
@@ -129,7 +130,7 @@ bool SolutionPlayer::Advance() {
 
 engine::Vec2 SolutionPlayer::ScreenPoint(const std::string& name, engine::Vec2 worldOffset) const {
     if (!level_)
-        throw std::runtime_error("solution script: the level is gone");
+        throw engine::Exception("solution script: the level is gone");
     engine::Transform* t = name == level_->name() ? &level_->transform() : level_->transform().Find(name);
     if (!t) {  // a mechanic may have moved it elsewhere: the first object of its name
         const auto slash = name.rfind('/');
@@ -138,10 +139,10 @@ engine::Vec2 SolutionPlayer::ScreenPoint(const std::string& name, engine::Vec2 w
             t = &moved->transform();
     }
     if (!t)
-        throw std::runtime_error("solution script: no object '" + name + "' in the level");
+        throw engine::Exception("solution script: no object '" + name + "' in the level");
     auto camera = engine::Camera::main();
     if (!camera)
-        throw std::runtime_error("solution script: no main camera");
+        throw engine::Exception("solution script: no main camera");
     const engine::Vec3 world = t->position();
     const engine::Vec3 p =
         camera->WorldToScreenPoint({world.x - worldOffset.x, world.y - worldOffset.y, world.z});
@@ -151,10 +152,10 @@ engine::Vec2 SolutionPlayer::ScreenPoint(const std::string& name, engine::Vec2 w
 engine::Vec2 SolutionPlayer::AnswerPoint(int index) const {
     auto answers = level_->GetComponentsInChildren<VisualFlow::Answer>(true);
     if (index < 0 || static_cast<std::size_t>(index) >= answers.size())
-        throw std::runtime_error("solution script: the level has no answer " + std::to_string(index));
+        throw engine::Exception("solution script: the level has no answer " + std::to_string(index));
     auto* rect = dynamic_cast<engine::RectTransform*>(&answers[static_cast<std::size_t>(index)]->transform());
     if (!rect)
-        throw std::runtime_error("solution script: answer " + std::to_string(index) + " is no UI object");
+        throw engine::Exception("solution script: answer " + std::to_string(index) + " is no UI object");
     // Answer buttons sit on a full-screen canvas, placed by their anchor point.
     const engine::Vec2 anchor = rect->anchorMin();
     return {anchor.x * static_cast<float>(engine::Screen::width()),

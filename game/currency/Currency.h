@@ -12,6 +12,7 @@
 
 #include "data/stats/ResourceValue.h"
 #include "engine/async/Task.h"
+#include "engine/core/Exception.h"
 #include "engine/reflect/Describe.h"
 
 namespace Game {
@@ -37,9 +38,9 @@ class Currency : public Rook::Stats::ResourceValue {
 };
 
 // A currency type the repository holds no record of, or a second record for a type it has.
-class CurrencyException : public std::runtime_error {
+class CurrencyException : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 class CurrencyRepository {

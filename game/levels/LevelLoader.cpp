@@ -112,7 +112,7 @@ Task<LevelTemplate> Join(Task<LevelTemplate> task) {
 
 LevelTemplateLoadException::LevelTemplateLoadException(std::string_view address,
                                                        std::string_view reason)
-    : std::runtime_error(fmt::format("Level template '{0}' did not load: {1}", address, reason)),
+    : engine::Exception(fmt::format("Level template '{0}' did not load: {1}", address, reason)),
       address_(address) {}
 
 AddressableLevelLoader::AddressableLevelLoader(const ILevelRepository& levelRepository)

@@ -17,6 +17,7 @@
 #include "engine/async/Task.h"
 #include "engine/content/Addressables.h"
 #include "engine/content/Template.h"
+#include "engine/core/Exception.h"
 #include "game/levels/LevelRepository.h"
 
 namespace Game {
@@ -24,7 +25,7 @@ namespace Game {
 using LevelTemplate = std::shared_ptr<engine::ObjectTemplate>;
 
 // A level template whose load did not succeed.
-class LevelTemplateLoadException : public std::runtime_error {
+class LevelTemplateLoadException : public engine::Exception {
   public:
     LevelTemplateLoadException(std::string_view address, std::string_view reason);
     const std::string& address() const { return address_; }

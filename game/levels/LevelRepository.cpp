@@ -10,7 +10,7 @@
 namespace Game {
 
 UnknownLevelException::UnknownLevelException(std::string_view levelId, std::string_view where)
-    : std::runtime_error(fmt::format("{0}: no level with id '{1}'", where, levelId)),
+    : engine::Exception(fmt::format("{0}: no level with id '{1}'", where, levelId)),
       levelId_(levelId) {}
 
 LevelRepositoryBase::LevelRepositoryBase() {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Exception.h"
 #include "game/levels/LevelRows.h"
 #include "game/levels/LevelRuntime.h"
 
@@ -19,7 +20,7 @@ namespace Game {
 using LevelList = std::vector<std::shared_ptr<LevelRuntime>>;
 
 // An operation that needs a level (or a level's world) was given an id it does not know.
-class UnknownLevelException : public std::runtime_error {
+class UnknownLevelException : public engine::Exception {
   public:
     explicit UnknownLevelException(std::string_view levelId, std::string_view where);
     const std::string& levelId() const { return levelId_; }

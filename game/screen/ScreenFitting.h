@@ -11,6 +11,7 @@
 #include "engine/async/Routine.h"
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Describe.h"
 #include "engine/render/Camera.h"
@@ -18,9 +19,9 @@
 namespace Game {
 
 // A screen size that has no ratio (a width or height of 0 or less).
-class ScreenSizeException : public std::invalid_argument {
+class ScreenSizeException : public engine::ArgumentException {
   public:
-    using std::invalid_argument::invalid_argument;
+    using engine::ArgumentException::ArgumentException;
 };
 
 struct AspectRatio {

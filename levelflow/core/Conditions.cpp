@@ -2,17 +2,19 @@
 
 #include <stdexcept>
 
+#include "engine/core/Exception.h"
+
 namespace VisualFlow {
 
 bool Invert::Check() {
     if (!condition)
-        throw std::runtime_error("Invert.condition is not set");
+        throw engine::Exception("Invert.condition is not set");
     return !condition->Check();
 }
 
 bool IsAreaIntersect::Check() {
     if (!area1 || !area2)
-        throw std::runtime_error("IsAreaIntersect areas are not set");
+        throw engine::Exception("IsAreaIntersect areas are not set");
     return area1->Intersect(*area2);
 }
 

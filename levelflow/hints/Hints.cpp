@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/async/FrameWaits.h"
+#include "engine/core/Exception.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
@@ -82,7 +83,7 @@ engine::Task<> ShowHintPath::OnExecuting(engine::CancellationToken token) {
         if (path.empty())
             TakePath();
         if (path.empty())
-            throw std::runtime_error("ShowHintPath: the hinted action offers no path");
+            throw engine::Exception("ShowHintPath: the hinted action offers no path");
         BaseHintGraphic& graphic = *hintGraphic;
         engine::Transform& pointer = graphic.transform();
         pointer.SetPosition(path.front());

@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "engine/core/Exception.h"
+
 namespace VisualFlow {
 
 engine::Task<> CheckCorrectArea::OnExecuting(engine::CancellationToken token) {
     if (!correctArea)
-        throw std::runtime_error("CheckCorrectArea.correctArea is not set");
+        throw engine::Exception("CheckCorrectArea.correctArea is not set");
     const auto& chosen = correctArea->Active() ? executedAction : completedAction;
     if (chosen)
         co_await chosen->Execute(token);

@@ -20,6 +20,7 @@
 #include "engine/async/FrameWaits.h"
 #include "engine/async/Task.h"
 #include "engine/content/Addressables.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/event/Event.h"
@@ -48,9 +49,9 @@ struct LoadError {
 };
 
 // A misuse of a cache, with its fixed message.
-class InvalidOperationException : public std::runtime_error {
+class InvalidOperationException : public engine::Exception {
   public:
-    using std::runtime_error::runtime_error;
+    using engine::Exception::Exception;
 };
 
 class IAnyAssetRequest;

@@ -8,11 +8,11 @@
 namespace Tavrin::Configs::Core {
 
 KeyNotFoundException::KeyNotFoundException(std::string_view key)
-    : std::runtime_error(
+    : engine::Exception(
           fmt::format("The given key '{}' was not present in the dictionary.", key)) {}
 
 DuplicateKeyException::DuplicateKeyException(std::string_view key)
-    : std::runtime_error(
+    : engine::Exception(
           fmt::format("An item with the same key has already been added. Key: {}", key)) {}
 
 namespace detail {

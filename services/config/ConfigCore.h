@@ -11,18 +11,19 @@
 #include <vector>
 
 #include "engine/async/Task.h"
+#include "engine/core/Exception.h"
 #include "engine/event/Event.h"
 
 namespace Tavrin::Configs::Core {
 
 // A blueprint lookup of a key that is not there in the asked type.
-class KeyNotFoundException : public std::runtime_error {
+class KeyNotFoundException : public engine::Exception {
   public:
     explicit KeyNotFoundException(std::string_view key);
 };
 
 // Export of a blueprint whose key is set under two types.
-class DuplicateKeyException : public std::runtime_error {
+class DuplicateKeyException : public engine::Exception {
   public:
     explicit DuplicateKeyException(std::string_view key);
 };
