@@ -41,13 +41,13 @@ class Object : public std::enable_shared_from_this<Object> {
     static void Destroy(Object* obj, float delaySeconds = 0.f);
     // At once; for the engine's own use (teardown, scene change, tests).
     static void DestroyImmediate(Object* obj);
-    // Moves a root game object (or a component's object) to the persistent scene.
+    // Moves a root game object (or a component's object) to the persistent scene; a child warns.
     static void DontDestroyOnLoad(Object* obj);
 
   protected:
-    // Called once when the object is destroyed, before it is marked destroyed.
+    // Called once as an object that is neither a game object nor a component is destroyed.
     virtual void OnEngineDestroy() {}
-    // Which kind of object this is, for the destroy path.
+    // Runs the destroy path of every kind of object and marks them destroyed.
     friend class Lifecycle;
     void MarkDestroyed() { destroyed_ = true; }
 

@@ -46,7 +46,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool started = false;    // start values read
     bool completed = false;  // at its end now
     bool everCompleted = false;
-    bool dead = false;  // outermost only: killed or finished
+    bool dead = false;  // outermost: killed, finished or its target gone; or its sequence went
     bool playing = true;
     double position = 0.0;  // seconds, delay included
     int completedLoops = 0;
@@ -54,7 +54,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
     virtual double LoopDuration() const = 0;
     double FullDuration() const;
-    // Seconds of the delay and every loop when `forceFinite` (an endless tween counts one loop).
+    // Seconds of the delay and every loop, an endless tween counting one loop: the span a
+    // sequence gives a child.
     double FiniteDuration() const;
     // Reads start values.
     virtual void Startup() {}
