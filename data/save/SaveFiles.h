@@ -35,24 +35,25 @@ class IGameSaver {
     virtual ~IGameSaver() = default;
     virtual int SaveFileVersion() const = 0;
     // Writes a fresh root filled by the save strategies; true when written.
-    virtual bool Save(std::string_view fileName) = 0;
+    [[nodiscard]] virtual bool Save(std::string_view fileName) = 0;
     // Writes the given root unchanged; true when written.
-    virtual bool Save(const ISaveRoot& saveRoot, std::string_view fileName) = 0;
+    [[nodiscard]] virtual bool Save(const ISaveRoot& saveRoot, std::string_view fileName) = 0;
 };
 
 class IGameLoader {
   public:
     virtual ~IGameLoader() = default;
     virtual int SaveFileVersion() const = 0;
-    virtual bool Load(std::string_view fileName) = 0;
-    virtual bool LoadFromRaw(std::string_view rawData, std::shared_ptr<ISaveRoot>& saveRoot,
-                             bool useLoadStrategy) = 0;
+    [[nodiscard]] virtual bool Load(std::string_view fileName) = 0;
+    [[nodiscard]] virtual bool LoadFromRaw(std::string_view rawData,
+                                           std::shared_ptr<ISaveRoot>& saveRoot,
+                                           bool useLoadStrategy) = 0;
     virtual std::string GetRawFileText(std::string_view filename) = 0;
     virtual engine::storage::Settings SaveGameSettings() const = 0;
     // Whether the item reads as this version's save root, without running any strategy. An
     // item that does not read is false (its reason logged); an I/O failure is thrown. This
     // default parses the raw text through LoadFromRaw.
-    virtual bool CanRead(std::string_view fileName) {
+    [[nodiscard]] virtual bool CanRead(std::string_view fileName) {
         std::shared_ptr<ISaveRoot> root;
         return LoadFromRaw(GetRawFileText(fileName), root, false);
     }
@@ -100,8 +101,8 @@ class BaseGameSaver : public IGameSaver {
         saveStrategies.push_back(std::move(saveStrategy));
     }
 
-    bool Save(std::string_view fileName) override { return Write(fileName, nullptr); }
-    bool Save(const ISaveRoot& saveRoot, std::string_view fileName) override {
+    [[nodiscard]] bool Save(std::string_view fileName) override { return Write(fileName, nullptr); }
+    [[nodiscard]] bool Save(const ISaveRoot& saveRoot, std::string_view fileName) override {
         const T* root = dynamic_cast<const T*>(&saveRoot);
         if (root == nullptr) {
             engine::Log::Error(
@@ -175,7 +176,7 @@ class BaseGameLoader : public IGameLoader {
         LoadStrategies.push_back(std::move(loadStrategy));
     }
 
-    bool Load(std::string_view fileName) override {
+    [[nodiscard]] bool Load(std::string_view fileName) override {
         using engine::storage::Storage;
         try {
             const auto settings = SaveGameSettings();
@@ -202,7 +203,7 @@ class BaseGameLoader : public IGameLoader {
 
     // Reads the item as a T (no strategy runs). Content that does not read is false, with the
     // reader's error logged; I/O failures pass to the caller.
-    bool CanRead(std::string_view fileName) override {
+    [[nodiscard]] bool CanRead(std::string_view fileName) override {
         T root{};
         try {
             engine::storage::Storage::LoadInto(fileName, root, SaveGameSettings());
@@ -239,7 +240,7 @@ class ISaveManager {
     virtual void Save() = 0;
     virtual void SaveAsync(std::function<void()> onComplete) = 0;
     // True when the save was loaded (or a fresh one created).
-    virtual bool Load() = 0;
+    [[nodiscard]] virtual bool Load() = 0;
     virtual void LoadAsync(std::function<void()> onComplete) = 0;
     virtual std::shared_ptr<IGameSaver> GetSaver(int version) const = 0;
     virtual std::shared_ptr<IGameLoader> GetLoader(int version) const = 0;
@@ -261,7 +262,7 @@ class ConvertibleSaveManager : public ISaveManager {
     void Save() override;
     // Saves at once; the callback is not called.
     void SaveAsync(std::function<void()> onComplete) override;
-    bool Load() override;
+    [[nodiscard]] bool Load() override;
     // Neither loads nor calls back (it logs a warning saying so): use Load, or run LoadRoutine
     // on the holder.
     void LoadAsync(std::function<void()> onComplete) override;

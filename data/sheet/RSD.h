@@ -55,7 +55,7 @@ class SheetRows {
     explicit SheetRows(const engine::reflect::TypeInfo* type = nullptr) : type_(type) {}
     const engine::reflect::TypeInfo* type() const { return type_; }
     // False when the id is already held (the first row stays).
-    bool Add(std::string id, std::shared_ptr<void> record);
+    [[nodiscard]] bool Add(std::string id, std::shared_ptr<void> record);
     std::shared_ptr<void> Find(std::string_view id) const;
     bool Contains(std::string_view id) const;
     std::size_t size() const { return records_.size(); }

@@ -38,8 +38,9 @@ class RSDFetchRequest {
     std::string ConstructFetchSheetURL() const;
     std::string ConstructFetchSheetURL(const std::string& sheetName) const;
 
-    virtual bool Fetch(FetchCallback onCompleted) = 0;
-    virtual bool FetchSheet(const std::string& sheetName, FetchCallback onCompleted) = 0;
+    [[nodiscard]] virtual bool Fetch(FetchCallback onCompleted) = 0;
+    [[nodiscard]] virtual bool FetchSheet(const std::string& sheetName,
+                                          FetchCallback onCompleted) = 0;
 
     const std::string& serverUrl() const { return _serverUrl; }
 
@@ -57,8 +58,8 @@ class RSDFetchRequestAsync : public RSDFetchRequest {
     RSDFetchRequestAsync(const std::string& serverURL, std::string spreadsheetId,
                          std::string requestData, engine::Behaviour* caller);
     // Start the routine and answer false at once: the outcome comes through the callback.
-    bool Fetch(FetchCallback onCompleted) override;
-    bool FetchSheet(const std::string& sheetName, FetchCallback onCompleted) override;
+    [[nodiscard]] bool Fetch(FetchCallback onCompleted) override;
+    [[nodiscard]] bool FetchSheet(const std::string& sheetName, FetchCallback onCompleted) override;
 
   private:
     bool Start(std::string url, FetchCallback onCompleted);
@@ -72,8 +73,8 @@ class RSDFetchRequestSync : public RSDFetchRequest {
                         std::string requestData);
     // True, after calling back with the text, when the answer came; false, after calling back
     // with (false, "{}"), otherwise.
-    bool Fetch(FetchCallback onCompleted) override;
-    bool FetchSheet(const std::string& sheetName, FetchCallback onCompleted) override;
+    [[nodiscard]] bool Fetch(FetchCallback onCompleted) override;
+    [[nodiscard]] bool FetchSheet(const std::string& sheetName, FetchCallback onCompleted) override;
 
   private:
     bool Run(const std::string& url, const FetchCallback& onCompleted, bool logComplete);

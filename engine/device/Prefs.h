@@ -30,7 +30,7 @@ class Prefs {
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes the file; false (and logged) when it cannot be written.
-    static bool Save();
+    [[nodiscard]] static bool Save();
 
     // The file the store uses now.
     static std::string FilePath();

@@ -21,7 +21,7 @@ std::string ToText(const Value& v, const TypeDesc& desc);
 std::optional<Value> FromText(std::string_view text, const TypeDesc& desc, bool ignoreCase = false);
 
 // Sets `field` of `self` from text; false (field unchanged) when the text does not convert.
-bool SetFromText(void* self, const FieldInfo& field, std::string_view text,
+[[nodiscard]] bool SetFromText(void* self, const FieldInfo& field, std::string_view text,
                  bool ignoreCase = false);
 
 // Every field with its text, in declaration order.

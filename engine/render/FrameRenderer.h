@@ -55,7 +55,7 @@ class FrameRenderer {
 };
 
 // Writes RGBA pixels (rows from the top) as a PNG; false with a logged error when it cannot.
-bool WritePng(const std::string& path, int width, int height, const std::uint8_t* rgba,
-              int stride);
+[[nodiscard]] bool WritePng(const std::string& path, int width, int height,
+                            const std::uint8_t* rgba, int stride);
 
 }  // namespace engine::render

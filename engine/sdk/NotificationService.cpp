@@ -341,7 +341,8 @@ void DesktopNotifications::Changed() {
     json["displayed"] = Json::array();
     for (const auto& [id, n] : displayed_)
         json["displayed"].push_back(ToJson(n));
-    WriteFileAtomically(path_, json.dump(2));
+    // A failure is logged; the schedule stays in memory.
+    (void)WriteFileAtomically(path_, json.dump(2));
 }
 
 }  // namespace engine::sdk

@@ -68,7 +68,7 @@ std::string DataFile(std::string_view name);
 
 // Writes `text` to `path` atomically: a temporary file beside it, flushed, then renamed over
 // it. Makes the folder when missing. Returns false (and logs a warning) on failure.
-bool WriteFileAtomically(const std::string& path, std::string_view text);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view text);
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadFile(const std::string& path);

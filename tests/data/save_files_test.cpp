@@ -419,7 +419,7 @@ TEST_F(SaveFilesTest, RecoveryInAFolderThatRefusesChangesReachesTheCaller) {
             f.times = 0;
             faults_->Add(f);
         }
-        EXPECT_THROW(manager.Load(), st::IOException);
+        EXPECT_THROW((void)manager.Load(), st::IOException);
         faults_->ClearFaults();
         const auto files = Files();
         EXPECT_EQ(files.size(), 2u);

@@ -99,7 +99,7 @@ class RenderImageTest : public ContentTest {
         const int bad = DifferentPixels(p, *ref, kTolerance);
         if (bad > static_cast<int>(kMaxBadShare * p.w * p.h)) {
             const auto out = fs::temp_directory_path() / (std::string("actual_") + name);
-            render::WritePng(out.string(), p.w, p.h, p.px.data(), p.w * 4);
+            (void)render::WritePng(out.string(), p.w, p.h, p.px.data(), p.w * 4);
             ADD_FAILURE() << bad << " pixels differ from " << path << "; this run's picture is " << out;
         }
     }
