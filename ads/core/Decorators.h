@@ -24,11 +24,6 @@ class BannerDecorator : public IBannerAdapter {
     BannerDecorator(const BannerDecorator&) = delete;
     BannerDecorator& operator=(const BannerDecorator&) = delete;
 
-    engine::Event<const AdError&>& OnLoadFailed() override { return onLoadFailed_; }
-    engine::Event<const AdPlacement&>& OnLoadSucceeded() override { return onLoadSucceeded_; }
-    engine::Event<const ImpressionData&>& OnImpressionSuccess() override {
-        return onImpressionSuccess_;
-    }
     // Stores the arguments as LastPlacement, LastSize and LastPosition, then forwards them.
     void Load(const AdPlacement& placement, BannerSize size, BannerPosition position) override;
     void Show() override;
@@ -47,9 +42,6 @@ class BannerDecorator : public IBannerAdapter {
     std::shared_ptr<IBannerAdapter> adapter;
 
   private:
-    engine::Event<const AdError&> onLoadFailed_;
-    engine::Event<const AdPlacement&> onLoadSucceeded_;
-    engine::Event<const ImpressionData&> onImpressionSuccess_;
     AdPlacement lastPlacement_;
     BannerSize lastSize_ = BannerSize::Standard;
     BannerPosition lastPosition_ = BannerPosition::Top;
@@ -63,15 +55,6 @@ class InterstitialDecorator : public IInterstitialAdapter {
     InterstitialDecorator(const InterstitialDecorator&) = delete;
     InterstitialDecorator& operator=(const InterstitialDecorator&) = delete;
 
-    engine::Event<>& OnLoadSucceeded() override { return onLoadSucceeded_; }
-    engine::Event<const AdError&>& OnLoadFailed() override { return onLoadFailed_; }
-    engine::Event<const AdError&>& OnShowFailed() override { return onShowFailed_; }
-    engine::Event<const AdPlacement&>& OnShowSucceeded() override { return onShowSucceeded_; }
-    engine::Event<const AdPlacement&>& OnClicked() override { return onClicked_; }
-    engine::Event<>& OnClosed() override { return onClosed_; }
-    engine::Event<const ImpressionData&>& OnImpressionSuccess() override {
-        return onImpressionSuccess_;
-    }
     bool IsReady() const override;
     void Load() override;
     void Show(const AdPlacement& placement) override;
@@ -89,13 +72,6 @@ class InterstitialDecorator : public IInterstitialAdapter {
   private:
     void ClickHandler(const AdPlacement& placement);
 
-    engine::Event<> onLoadSucceeded_;
-    engine::Event<const AdError&> onLoadFailed_;
-    engine::Event<const AdError&> onShowFailed_;
-    engine::Event<const AdPlacement&> onShowSucceeded_;
-    engine::Event<const AdPlacement&> onClicked_;
-    engine::Event<> onClosed_;
-    engine::Event<const ImpressionData&> onImpressionSuccess_;
     engine::Subscription subscriptions_[7];
 };
 
@@ -106,16 +82,6 @@ class RewardVideoDecorator : public IRewardVideoAdapter {
     RewardVideoDecorator(const RewardVideoDecorator&) = delete;
     RewardVideoDecorator& operator=(const RewardVideoDecorator&) = delete;
 
-    engine::Event<>& OnLoadSucceeded() override { return onLoadSucceeded_; }
-    engine::Event<const AdError&>& OnLoadFailed() override { return onLoadFailed_; }
-    engine::Event<const AdError&>& OnShowFailed() override { return onShowFailed_; }
-    engine::Event<>& OnVideoOpened() override { return onVideoOpened_; }
-    engine::Event<>& OnVideoClosed() override { return onVideoClosed_; }
-    engine::Event<>& OnVideoClicked() override { return onVideoClicked_; }
-    engine::Event<const RewardData&>& OnRewarded() override { return onRewarded_; }
-    engine::Event<const ImpressionData&>& OnImpressionSuccess() override {
-        return onImpressionSuccess_;
-    }
     bool IsReady() const override;
     void Load() override;
     void Show(const RewardData& reward) override;
@@ -133,14 +99,6 @@ class RewardVideoDecorator : public IRewardVideoAdapter {
     std::shared_ptr<IRewardVideoAdapter> adapter;
 
   private:
-    engine::Event<> onLoadSucceeded_;
-    engine::Event<const AdError&> onLoadFailed_;
-    engine::Event<const AdError&> onShowFailed_;
-    engine::Event<> onVideoOpened_;
-    engine::Event<> onVideoClosed_;
-    engine::Event<> onVideoClicked_;
-    engine::Event<const RewardData&> onRewarded_;
-    engine::Event<const ImpressionData&> onImpressionSuccess_;
     engine::Subscription subscriptions_[8];
 };
 

@@ -66,11 +66,6 @@ class IronSourceBanner : public IBannerAdapter {
     IronSourceBanner(const IronSourceBanner&) = delete;
     IronSourceBanner& operator=(const IronSourceBanner&) = delete;
 
-    engine::Event<const AdError&>& OnLoadFailed() override { return onLoadFailed_; }
-    engine::Event<const AdPlacement&>& OnLoadSucceeded() override { return onLoadSucceeded_; }
-    engine::Event<const ImpressionData&>& OnImpressionSuccess() override {
-        return onImpressionSuccess_;
-    }
     void Load(const AdPlacement& placement, BannerSize size, BannerPosition position) override;
     void Show() override;
     void Hide() override;
@@ -78,9 +73,6 @@ class IronSourceBanner : public IBannerAdapter {
   private:
     std::shared_ptr<sdk::AdMediationService> sdk_;
     AdPlacement lastKnownPlacement;
-    engine::Event<const AdError&> onLoadFailed_;
-    engine::Event<const AdPlacement&> onLoadSucceeded_;
-    engine::Event<const ImpressionData&> onImpressionSuccess_;
     engine::Subscription subscriptions_[3];
 };
 
@@ -91,15 +83,6 @@ class IronSourceInterstitial : public IInterstitialAdapter {
     IronSourceInterstitial(const IronSourceInterstitial&) = delete;
     IronSourceInterstitial& operator=(const IronSourceInterstitial&) = delete;
 
-    engine::Event<>& OnLoadSucceeded() override { return onLoadSucceeded_; }
-    engine::Event<const AdError&>& OnLoadFailed() override { return onLoadFailed_; }
-    engine::Event<const AdError&>& OnShowFailed() override { return onShowFailed_; }
-    engine::Event<const AdPlacement&>& OnShowSucceeded() override { return onShowSucceeded_; }
-    engine::Event<const AdPlacement&>& OnClicked() override { return onClicked_; }
-    engine::Event<>& OnClosed() override { return onClosed_; }
-    engine::Event<const ImpressionData&>& OnImpressionSuccess() override {
-        return onImpressionSuccess_;
-    }
     bool IsReady() const override;
     void Load() override;
     void Show(const AdPlacement& placement) override;
@@ -107,13 +90,6 @@ class IronSourceInterstitial : public IInterstitialAdapter {
   private:
     std::shared_ptr<sdk::AdMediationService> sdk_;
     AdPlacement lastKnownPlacement;
-    engine::Event<> onLoadSucceeded_;
-    engine::Event<const AdError&> onLoadFailed_;
-    engine::Event<const AdError&> onShowFailed_;
-    engine::Event<const AdPlacement&> onShowSucceeded_;
-    engine::Event<const AdPlacement&> onClicked_;
-    engine::Event<> onClosed_;
-    engine::Event<const ImpressionData&> onImpressionSuccess_;
     engine::Subscription subscriptions_[7];
 };
 
@@ -124,16 +100,6 @@ class IronSourceRewardVideo : public IRewardVideoAdapter {
     IronSourceRewardVideo(const IronSourceRewardVideo&) = delete;
     IronSourceRewardVideo& operator=(const IronSourceRewardVideo&) = delete;
 
-    engine::Event<>& OnLoadSucceeded() override { return onLoadSucceeded_; }
-    engine::Event<const AdError&>& OnLoadFailed() override { return onLoadFailed_; }
-    engine::Event<const AdError&>& OnShowFailed() override { return onShowFailed_; }
-    engine::Event<>& OnVideoOpened() override { return onVideoOpened_; }
-    engine::Event<>& OnVideoClosed() override { return onVideoClosed_; }
-    engine::Event<>& OnVideoClicked() override { return onVideoClicked_; }
-    engine::Event<const RewardData&>& OnRewarded() override { return onRewarded_; }
-    engine::Event<const ImpressionData&>& OnImpressionSuccess() override {
-        return onImpressionSuccess_;
-    }
     bool IsReady() const override;
     // Does nothing: the SDK loads rewarded videos by itself and reports their availability.
     void Load() override {}
@@ -142,14 +108,6 @@ class IronSourceRewardVideo : public IRewardVideoAdapter {
   private:
     std::shared_ptr<sdk::AdMediationService> sdk_;
     RewardData lastKnownReward;
-    engine::Event<> onLoadSucceeded_;
-    engine::Event<const AdError&> onLoadFailed_;
-    engine::Event<const AdError&> onShowFailed_;
-    engine::Event<> onVideoOpened_;
-    engine::Event<> onVideoClosed_;
-    engine::Event<> onVideoClicked_;
-    engine::Event<const RewardData&> onRewarded_;
-    engine::Event<const ImpressionData&> onImpressionSuccess_;
     engine::Subscription subscriptions_[8];
 };
 

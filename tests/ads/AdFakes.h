@@ -1,6 +1,6 @@
 #pragma once
-// Scriptable format adapters for the advert tests: the test raises their events through the
-// interface's event accessors; the fakes count the calls made to them and log, into a shared
+// Scriptable format adapters for the advert tests: the test raises their events (the names below
+// are the interface's own events); the fakes count the calls made to them and log, into a shared
 // journal, which of their events was subscribed to, and in which order.
 #include <memory>
 #include <string>
@@ -17,9 +17,26 @@ struct Journal {
     void Add(std::string line) { lines.push_back(std::move(line)); }
 };
 
-class FakeBanner : public A::IBannerAdapter {
+// Logs the name of each event accessor called, when given a journal.
+class Noting {
   public:
-    explicit FakeBanner(Journal* subscriptions = nullptr) : subs_(subscriptions) {}
+    explicit Noting(Journal* subscriptions) : subs_(subscriptions) {}
+
+  protected:
+    template <typename E>
+    E& Note(const char* name, E& event) {
+        if (subs_ != nullptr)
+            subs_->Add(name);
+        return event;
+    }
+
+  private:
+    Journal* subs_;
+};
+
+class FakeBanner : public A::IBannerAdapter, Noting {
+  public:
+    explicit FakeBanner(Journal* subscriptions = nullptr) : Noting(subscriptions) {}
     engine::Event<const A::AdError&>& OnLoadFailed() override {
         return Note("load failed", loadFailed);
     }
@@ -44,23 +61,14 @@ class FakeBanner : public A::IBannerAdapter {
     std::vector<LoadCall> loads;
     int shows = 0;
     int hides = 0;
-    engine::Event<const A::AdError&> loadFailed;
-    engine::Event<const A::AdPlacement&> loadSucceeded;
-    engine::Event<const A::ImpressionData&> impression;
-
-  private:
-    template <typename E>
-    E& Note(const char* name, E& event) {
-        if (subs_ != nullptr)
-            subs_->Add(name);
-        return event;
-    }
-    Journal* subs_;
+    decltype(onLoadFailed_)& loadFailed = onLoadFailed_;
+    decltype(onLoadSucceeded_)& loadSucceeded = onLoadSucceeded_;
+    decltype(onImpressionSuccess_)& impression = onImpressionSuccess_;
 };
 
-class FakeInterstitial : public A::IInterstitialAdapter {
+class FakeInterstitial : public A::IInterstitialAdapter, Noting {
   public:
-    explicit FakeInterstitial(Journal* subscriptions = nullptr) : subs_(subscriptions) {}
+    explicit FakeInterstitial(Journal* subscriptions = nullptr) : Noting(subscriptions) {}
     engine::Event<>& OnLoadSucceeded() override { return Note("load succeeded", loadSucceeded); }
     engine::Event<const A::AdError&>& OnLoadFailed() override {
         return Note("load failed", loadFailed);
@@ -83,27 +91,18 @@ class FakeInterstitial : public A::IInterstitialAdapter {
     bool ready = false;
     int loads = 0;
     std::vector<A::AdPlacement> shows;
-    engine::Event<> loadSucceeded;
-    engine::Event<const A::AdError&> loadFailed;
-    engine::Event<const A::AdError&> showFailed;
-    engine::Event<const A::AdPlacement&> showSucceeded;
-    engine::Event<const A::AdPlacement&> clicked;
-    engine::Event<> closed;
-    engine::Event<const A::ImpressionData&> impression;
-
-  private:
-    template <typename E>
-    E& Note(const char* name, E& event) {
-        if (subs_ != nullptr)
-            subs_->Add(name);
-        return event;
-    }
-    Journal* subs_;
+    decltype(onLoadSucceeded_)& loadSucceeded = onLoadSucceeded_;
+    decltype(onLoadFailed_)& loadFailed = onLoadFailed_;
+    decltype(onShowFailed_)& showFailed = onShowFailed_;
+    decltype(onShowSucceeded_)& showSucceeded = onShowSucceeded_;
+    decltype(onClicked_)& clicked = onClicked_;
+    decltype(onClosed_)& closed = onClosed_;
+    decltype(onImpressionSuccess_)& impression = onImpressionSuccess_;
 };
 
-class FakeRewardVideo : public A::IRewardVideoAdapter {
+class FakeRewardVideo : public A::IRewardVideoAdapter, Noting {
   public:
-    explicit FakeRewardVideo(Journal* subscriptions = nullptr) : subs_(subscriptions) {}
+    explicit FakeRewardVideo(Journal* subscriptions = nullptr) : Noting(subscriptions) {}
     engine::Event<>& OnLoadSucceeded() override { return Note("load succeeded", loadSucceeded); }
     engine::Event<const A::AdError&>& OnLoadFailed() override {
         return Note("load failed", loadFailed);
@@ -127,23 +126,14 @@ class FakeRewardVideo : public A::IRewardVideoAdapter {
     bool ready = false;
     int loads = 0;
     std::vector<A::RewardData> shows;
-    engine::Event<> loadSucceeded;
-    engine::Event<const A::AdError&> loadFailed;
-    engine::Event<const A::AdError&> showFailed;
-    engine::Event<> opened;
-    engine::Event<> closed;
-    engine::Event<> clicked;
-    engine::Event<const A::RewardData&> rewarded;
-    engine::Event<const A::ImpressionData&> impression;
-
-  private:
-    template <typename E>
-    E& Note(const char* name, E& event) {
-        if (subs_ != nullptr)
-            subs_->Add(name);
-        return event;
-    }
-    Journal* subs_;
+    decltype(onLoadSucceeded_)& loadSucceeded = onLoadSucceeded_;
+    decltype(onLoadFailed_)& loadFailed = onLoadFailed_;
+    decltype(onShowFailed_)& showFailed = onShowFailed_;
+    decltype(onVideoOpened_)& opened = onVideoOpened_;
+    decltype(onVideoClosed_)& closed = onVideoClosed_;
+    decltype(onVideoClicked_)& clicked = onVideoClicked_;
+    decltype(onRewarded_)& rewarded = onRewarded_;
+    decltype(onImpressionSuccess_)& impression = onImpressionSuccess_;
 };
 
 inline A::AdError Error(A::AdErrorCode code, std::string placement = "Bottom") {
