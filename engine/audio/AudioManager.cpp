@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 namespace engine {
+
+namespace {
+const ResetWithEngine kResetAudio(&AudioManager::Reset);
+}  // namespace
 
 // --- RecordingAudioBackend -----------------------------------------------------------------
 

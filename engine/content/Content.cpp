@@ -6,6 +6,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TemplateReader.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,10 @@
 #include "engine/reflect/Json.h"
 
 namespace engine::content {
+
+namespace {
+const ResetWithEngine kResetContent(&Reset);
+}  // namespace
 
 namespace {
 

@@ -1,42 +1,72 @@
 #include "engine/core/Engine.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/async/FrameLoop.h"
-#include "engine/audio/AudioManager.h"
-#include "engine/content/Content.h"
-#include "engine/device/Prefs.h"
-#include "engine/device/Vibration.h"
 #include "engine/core/Application.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderState.h"
 
 namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
 
+// The facilities' per-engine states of the current generation, in the order they were made.
+std::uint64_t g_stateGeneration = 1;
+std::vector<std::shared_ptr<void>>& States() {
+    static std::vector<std::shared_ptr<void>> states;
+    return states;
+}
+
+// A state's destructor may use another facility: that makes a state of the new generation.
+void DropStates() {
+    ++g_stateGeneration;
+    auto dropped = std::move(States());
+    States().clear();
+    while (!dropped.empty())
+        dropped.pop_back();  // newest first
+}
+
+std::vector<void (*)()>& Resets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+
 void ResetFacilities() {
     Time::Reset();
     Application::Reset();
     Random::Reset();
-    AudioManager::Reset();
-    VibrationPlugin::Reset();
-    DeviceVibration::Reset();
-    content::Reset();
-    Prefs::Reset();
-    render::Reset();
+    for (auto reset : Resets())
+        reset();
 }
 }  // namespace
+
+namespace detail {
+std::uint64_t EngineStateGeneration() noexcept {
+    return g_stateGeneration;
+}
+
+void KeepEngineState(std::shared_ptr<void> state) {
+    States().push_back(std::move(state));
+}
+}  // namespace detail
+
+ResetWithEngine::ResetWithEngine(void (*reset)()) {
+    Resets().push_back(reset);
+}
 
 Engine::Engine() {
     if (g_current != nullptr)
         throw std::logic_error("Only one Engine may exist at a time");
     g_current = this;
+    DropStates();
     Log::SetEnabled(true);
     async::Reset();
     SceneManager::Reset();
@@ -53,6 +83,7 @@ Engine::~Engine() {
     Lifecycle::Reset();
     ResetFacilities();
     g_current = nullptr;
+    DropStates();
 }
 
 Engine* Engine::Current() {

@@ -18,11 +18,16 @@
 #include <unistd.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/reflect/Json.h"
 
 namespace engine {
+
+namespace {
+const ResetWithEngine kResetPrefs(&Prefs::Reset);
+}  // namespace
 
 namespace {
 

@@ -2,9 +2,15 @@
 
 #include <utility>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+const ResetWithEngine kResetPluginVibration(&VibrationPlugin::Reset);
+const ResetWithEngine kResetDeviceVibration(&DeviceVibration::Reset);
+}  // namespace
 
 namespace {
 

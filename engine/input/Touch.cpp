@@ -4,11 +4,12 @@
 #include <deque>
 #include <map>
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/EngineLocal.h"
 #include "engine/input/Selectable.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -29,9 +30,13 @@ struct TouchState {
     std::uint64_t nextSerial = 0;
     Touch::SampleObserver observer;
 
-    static void Bind(Engine& engine, const std::shared_ptr<TouchState>& s) {
-        engine.AddPhaseHandler(FramePhase::Input, [s] { s->Process(); });
+    // The running engine's input step processes the state; both go with the engine.
+    TouchState() {
+        if (Engine* engine = Engine::Current())
+            (void)engine->AddPhaseHandler(FramePhase::Input, [this] { Process(); });
     }
+    TouchState(const TouchState&) = delete;
+    TouchState& operator=(const TouchState&) = delete;
 
     Finger* Active(int index) {
         for (Finger& f : fingers) {
@@ -149,7 +154,7 @@ struct TouchState {
 
 namespace {
 TouchState& S() {
-    return input_detail::EngineLocal<TouchState>();
+    return EngineLocal<TouchState>();
 }
 }  // namespace
 

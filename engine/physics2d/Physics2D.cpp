@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -26,24 +26,9 @@ struct PhysicsSettings {
     }
 };
 
-// The settings of the running engine: made on first use and owned by that engine (through a
-// frame handler that does nothing), so a new engine starts from the defaults.
+// The settings of the running engine, so a new engine starts from the defaults.
 PhysicsSettings& Settings() {
-    static std::weak_ptr<PhysicsSettings> bound;
-    static std::shared_ptr<PhysicsSettings> unbound;
-    Engine* engine = Engine::Current();
-    if (engine == nullptr) {
-        if (!unbound)
-            unbound = std::make_shared<PhysicsSettings>();
-        return *unbound;
-    }
-    if (auto live = bound.lock())
-        return *live;
-    auto fresh = std::make_shared<PhysicsSettings>();
-    engine->AddPhaseHandler(FramePhase::Render, [fresh] {});
-    bound = fresh;
-    unbound.reset();
-    return *fresh;
+    return EngineLocal<PhysicsSettings>();
 }
 
 template <typename F>

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderState.h"
 
 namespace engine {
+
+namespace {
+const ResetWithEngine kResetRender(&render::Reset);
+}  // namespace
 
 namespace render {
 

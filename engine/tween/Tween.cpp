@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenCore.h"
@@ -20,50 +21,32 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Loops shown one by one in a single advance; beyond this a huge step jumps to its last loop.
 constexpr std::int64_t kMaxLoopsPerAdvance = 1000;
 
-// The tweens of the running engine. Every fresh engine gets an empty list: the phase handler
-// holds the attachment, so the engine's teardown drops it and empties the list.
+// The tweens of the running engine: the engine's tween step advances them, and a fresh engine
+// starts with an empty list. Without an engine the list is kept but never played.
 struct Manager {
     std::vector<std::shared_ptr<TweenCore>> tweens;  // outermost, in the order they were made
     std::vector<std::shared_ptr<TweenWaiter>> polled;
-    std::weak_ptr<void> attachment;
     Ease defaultEase = Ease::OutQuad;
+    bool playing = false;
 
-    void Clear() {
+    Manager() {
+        if (Engine* engine = Engine::Current()) {
+            (void)engine->AddPhaseHandler(FramePhase::Tweens, [this] { Update(); });
+            playing = true;
+        }
+    }
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
+    // Callbacks that hold handles to their own tween would keep it alive in a cycle.
+    ~Manager() {
         for (const auto& t : tweens)
             t->DropCallbacksDeep();
-        auto tweensGone = std::move(tweens);
-        auto polledGone = std::move(polled);
-        tweens.clear();
-        polled.clear();
-        defaultEase = Ease::OutQuad;
     }
     void Update();
 };
 
 Manager& Instance() {
-    static Manager manager;
-    return manager;
-}
-
-struct Attachment {
-    Attachment() = default;
-    Attachment(const Attachment&) = delete;
-    Attachment& operator=(const Attachment&) = delete;
-    ~Attachment() { Instance().Clear(); }
-};
-
-Manager& Attached() {
-    Manager& m = Instance();
-    if (!m.attachment.expired())
-        return m;
-    m.Clear();
-    Engine* engine = Engine::Current();
-    if (engine == nullptr)
-        return m;
-    auto attachment = std::make_shared<Attachment>();
-    engine->AddPhaseHandler(FramePhase::Tweens, [attachment] { Instance().Update(); });
-    m.attachment = attachment;
-    return m;
+    return EngineLocal<Manager>();
 }
 
 // Runs a step of an outermost tween; false when a getter or setter failed, which ends it.
@@ -154,8 +137,8 @@ double SanitizeSeconds(float seconds) {
 }  // namespace
 
 void RegisterTween(const std::shared_ptr<TweenCore>& core) {
-    Manager& m = Attached();
-    if (m.attachment.expired())
+    Manager& m = Instance();
+    if (!m.playing)
         Log::Warning("Tween made while no engine runs: it will not play");
     core->createdFrame = Time::frameCount();
     m.tweens.push_back(core);
@@ -575,7 +558,7 @@ Task<> TweenHandle::AwaitCompletion(CancellationToken token) const {
     waiter->token = token;
     core_->waiters.push_back(waiter);
     if (token.CanBeCanceled())
-        detail::Attached().polled.push_back(waiter);
+        detail::Instance().polled.push_back(waiter);
     return waiter->source.Task();
 }
 
@@ -757,7 +740,7 @@ Tween MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T
 
 template <typename F>
 int KillWhere(F&& matches, bool complete) {
-    auto& m = detail::Attached();
+    auto& m = detail::Instance();
     int killed = 0;
     const std::size_t count = m.tweens.size();
     for (std::size_t i = 0; i < count && i < m.tweens.size(); ++i) {
@@ -817,25 +800,25 @@ bool Tweens::IsTweening(const Object* target) {
     if (target == nullptr)
         return false;
     const InstanceId id = target->GetInstanceID();
-    const auto& tweens = detail::Attached().tweens;
+    const auto& tweens = detail::Instance().tweens;
     return std::any_of(tweens.begin(), tweens.end(), [id](const auto& c) {
         return !c->dead && c->parent == nullptr && c->MatchesTarget(id);
     });
 }
 
 int Tweens::ActiveCount() {
-    const auto& tweens = detail::Attached().tweens;
+    const auto& tweens = detail::Instance().tweens;
     return static_cast<int>(std::count_if(tweens.begin(), tweens.end(), [](const auto& c) {
         return !c->dead && c->parent == nullptr;
     }));
 }
 
 Ease Tweens::defaultEase() {
-    return detail::Attached().defaultEase;
+    return detail::Instance().defaultEase;
 }
 
 void Tweens::SetDefaultEase(Ease ease) {
-    detail::Attached().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease;
+    detail::Instance().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease;
 }
 
 }  // namespace engine

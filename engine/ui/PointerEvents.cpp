@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_set>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -23,35 +23,13 @@ struct PointerState {
     bool down = false;
 };
 
-// Pointer state of the running engine, dropped with it (the phase handler holds the lifetime).
+// Pointer state of the running engine, dropped with it.
 struct Pointers {
     std::map<int, PointerState> states;
-    std::weak_ptr<void> attachment;
-};
-
-Pointers& Instance() {
-    static Pointers pointers;
-    return pointers;
-}
-
-struct Attachment {
-    Attachment() = default;
-    Attachment(const Attachment&) = delete;
-    Attachment& operator=(const Attachment&) = delete;
-    ~Attachment() { Instance().states.clear(); }
 };
 
 Pointers& Attached() {
-    Pointers& p = Instance();
-    if (!p.attachment.expired())
-        return p;
-    p.states.clear();
-    if (Engine* engine = Engine::Current()) {
-        auto attachment = std::make_shared<Attachment>();
-        engine->AddPhaseHandler(FramePhase::Input, [attachment] {});
-        p.attachment = attachment;
-    }
-    return p;
+    return EngineLocal<Pointers>();
 }
 
 bool Receives(const void* handlerObject) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Prefs.h"
 #include "engine/tween/Shortcuts.h"
@@ -23,18 +23,7 @@ struct SortOrderCount {
 };
 
 SortOrderCount& CountOfEngine() {
-    static std::weak_ptr<SortOrderCount> bound;
-    static SortOrderCount unbound;
-    engine::Engine* current = engine::Engine::Current();
-    if (current == nullptr)
-        return unbound;
-    if (auto live = bound.lock())
-        return *live;
-    auto fresh = std::make_shared<SortOrderCount>();
-    // The engine's phase handler keeps the count alive exactly as long as the engine.
-    (void)current->AddPhaseHandler(engine::FramePhase::Render, [fresh] {});
-    bound = fresh;
-    return *fresh;
+    return engine::EngineLocal<SortOrderCount>();
 }
 
 void StoreRated() {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
 
 namespace Rook::EventSystem {
@@ -25,14 +26,18 @@ struct Entry {
 
 using Table = std::vector<Entry>;
 
+// The running engine's listeners: a new engine starts with none.
+struct Tables {
+    Table scene;
+    Table permanent;
+};
+
 Table& SceneTable() {
-    static Table table;
-    return table;
+    return engine::EngineLocal<Tables>().scene;
 }
 
 Table& PermanentTable() {
-    static Table table;
-    return table;
+    return engine::EngineLocal<Tables>().permanent;
 }
 
 Table& TableOf(bool permanent) {

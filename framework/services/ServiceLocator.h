@@ -1,6 +1,6 @@
 #pragma once
-// ServiceLocator: the static registry of shared services, each filed under exactly the type
-// given at registration.
+// ServiceLocator: the registry of shared services, each filed under exactly the type given at
+// registration. It belongs to the running engine and goes with it.
 //
 //   ServiceLocator::Register<IAudioService>(std::make_shared<AudioManagerService>());
 //   auto audio = ServiceLocator::GetService<IAudioService>();  // none when nothing is filed
@@ -14,6 +14,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/core/EngineState.h"
 #include "framework/services/IService.h"
 
 namespace Rook::Services {
@@ -46,9 +47,9 @@ class ServiceLocator {
         std::shared_ptr<IService> owner;
         void* typed = nullptr;  // the service as the T it was filed under
     };
+    // The running engine's registry: a new engine starts with none.
     static std::unordered_map<std::type_index, Entry>& Services() {
-        static std::unordered_map<std::type_index, Entry> instance;
-        return instance;
+        return engine::EngineLocal<std::unordered_map<std::type_index, Entry>>();
     }
 };
 

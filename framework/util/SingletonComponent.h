@@ -4,7 +4,7 @@
 //   class PoolManager : public SingletonComponent<PoolManager> { ... };
 //   auto manager = PoolManager::Instance();  // none when the scenes hold no PoolManager
 //
-// SceneSingleton<T> keeps the static state per T: the instance last found, the class searched
+// SceneSingleton<T> keeps the state per T and per engine: the instance last found, the class searched
 // for, an optional template copied when none is found, the count of live singleton components of
 // T and whether the one-time "AwakeSingleton" message was sent. The singleton's registration runs
 // before the derived class's own Awake and OnDestroy, which need not call any base. Main thread
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
@@ -140,10 +141,8 @@ class SceneSingleton {
         std::int32_t GlobalInstanceCount_ = 0;
         bool _awakeSingletonCalled = false;
     };
-    static State& state() {
-        static State s;
-        return s;
-    }
+    // Per engine: a new engine starts with no instance and no message sent.
+    static State& state() { return engine::EngineLocal<State>(); }
 };
 
 template <typename T>
