@@ -1,6 +1,6 @@
 #pragma once
-// Scriptable format adapters for the advert tests: the test raises their events (the names below
-// are the interface's own events); the fakes count the calls made to them and log, into a shared
+// Scriptable format adapters for the advert tests: the test raises their events through the
+// interface's event accessors; the fakes count the calls made to them and log, into a shared
 // journal, which of their events was subscribed to, and in which order.
 #include <memory>
 #include <string>
@@ -38,13 +38,13 @@ class FakeBanner : public A::IBannerAdapter, Noting {
   public:
     explicit FakeBanner(Journal* subscriptions = nullptr) : Noting(subscriptions) {}
     engine::Event<const A::AdError&>& OnLoadFailed() override {
-        return Note("load failed", loadFailed);
+        return Note("load failed", onLoadFailed_);
     }
     engine::Event<const A::AdPlacement&>& OnLoadSucceeded() override {
-        return Note("load succeeded", loadSucceeded);
+        return Note("load succeeded", onLoadSucceeded_);
     }
     engine::Event<const A::ImpressionData&>& OnImpressionSuccess() override {
-        return Note("impression", impression);
+        return Note("impression", onImpressionSuccess_);
     }
     void Load(const A::AdPlacement& placement, A::BannerSize size,
               A::BannerPosition position) override {
@@ -61,28 +61,27 @@ class FakeBanner : public A::IBannerAdapter, Noting {
     std::vector<LoadCall> loads;
     int shows = 0;
     int hides = 0;
-    decltype(onLoadFailed_)& loadFailed = onLoadFailed_;
-    decltype(onLoadSucceeded_)& loadSucceeded = onLoadSucceeded_;
-    decltype(onImpressionSuccess_)& impression = onImpressionSuccess_;
 };
 
 class FakeInterstitial : public A::IInterstitialAdapter, Noting {
   public:
     explicit FakeInterstitial(Journal* subscriptions = nullptr) : Noting(subscriptions) {}
-    engine::Event<>& OnLoadSucceeded() override { return Note("load succeeded", loadSucceeded); }
+    engine::Event<>& OnLoadSucceeded() override { return Note("load succeeded", onLoadSucceeded_); }
     engine::Event<const A::AdError&>& OnLoadFailed() override {
-        return Note("load failed", loadFailed);
+        return Note("load failed", onLoadFailed_);
     }
     engine::Event<const A::AdError&>& OnShowFailed() override {
-        return Note("show failed", showFailed);
+        return Note("show failed", onShowFailed_);
     }
     engine::Event<const A::AdPlacement&>& OnShowSucceeded() override {
-        return Note("show succeeded", showSucceeded);
+        return Note("show succeeded", onShowSucceeded_);
     }
-    engine::Event<const A::AdPlacement&>& OnClicked() override { return Note("clicked", clicked); }
-    engine::Event<>& OnClosed() override { return Note("closed", closed); }
+    engine::Event<const A::AdPlacement&>& OnClicked() override {
+        return Note("clicked", onClicked_);
+    }
+    engine::Event<>& OnClosed() override { return Note("closed", onClosed_); }
     engine::Event<const A::ImpressionData&>& OnImpressionSuccess() override {
-        return Note("impression", impression);
+        return Note("impression", onImpressionSuccess_);
     }
     bool IsReady() const override { return ready; }
     void Load() override { ++loads; }
@@ -91,33 +90,26 @@ class FakeInterstitial : public A::IInterstitialAdapter, Noting {
     bool ready = false;
     int loads = 0;
     std::vector<A::AdPlacement> shows;
-    decltype(onLoadSucceeded_)& loadSucceeded = onLoadSucceeded_;
-    decltype(onLoadFailed_)& loadFailed = onLoadFailed_;
-    decltype(onShowFailed_)& showFailed = onShowFailed_;
-    decltype(onShowSucceeded_)& showSucceeded = onShowSucceeded_;
-    decltype(onClicked_)& clicked = onClicked_;
-    decltype(onClosed_)& closed = onClosed_;
-    decltype(onImpressionSuccess_)& impression = onImpressionSuccess_;
 };
 
 class FakeRewardVideo : public A::IRewardVideoAdapter, Noting {
   public:
     explicit FakeRewardVideo(Journal* subscriptions = nullptr) : Noting(subscriptions) {}
-    engine::Event<>& OnLoadSucceeded() override { return Note("load succeeded", loadSucceeded); }
+    engine::Event<>& OnLoadSucceeded() override { return Note("load succeeded", onLoadSucceeded_); }
     engine::Event<const A::AdError&>& OnLoadFailed() override {
-        return Note("load failed", loadFailed);
+        return Note("load failed", onLoadFailed_);
     }
     engine::Event<const A::AdError&>& OnShowFailed() override {
-        return Note("show failed", showFailed);
+        return Note("show failed", onShowFailed_);
     }
-    engine::Event<>& OnVideoOpened() override { return Note("video opened", opened); }
-    engine::Event<>& OnVideoClosed() override { return Note("video closed", closed); }
-    engine::Event<>& OnVideoClicked() override { return Note("video clicked", clicked); }
+    engine::Event<>& OnVideoOpened() override { return Note("video opened", onVideoOpened_); }
+    engine::Event<>& OnVideoClosed() override { return Note("video closed", onVideoClosed_); }
+    engine::Event<>& OnVideoClicked() override { return Note("video clicked", onVideoClicked_); }
     engine::Event<const A::RewardData&>& OnRewarded() override {
-        return Note("rewarded", rewarded);
+        return Note("rewarded", onRewarded_);
     }
     engine::Event<const A::ImpressionData&>& OnImpressionSuccess() override {
-        return Note("impression", impression);
+        return Note("impression", onImpressionSuccess_);
     }
     bool IsReady() const override { return ready; }
     void Load() override { ++loads; }
@@ -126,14 +118,6 @@ class FakeRewardVideo : public A::IRewardVideoAdapter, Noting {
     bool ready = false;
     int loads = 0;
     std::vector<A::RewardData> shows;
-    decltype(onLoadSucceeded_)& loadSucceeded = onLoadSucceeded_;
-    decltype(onLoadFailed_)& loadFailed = onLoadFailed_;
-    decltype(onShowFailed_)& showFailed = onShowFailed_;
-    decltype(onVideoOpened_)& opened = onVideoOpened_;
-    decltype(onVideoClosed_)& closed = onVideoClosed_;
-    decltype(onVideoClicked_)& clicked = onVideoClicked_;
-    decltype(onRewarded_)& rewarded = onRewarded_;
-    decltype(onImpressionSuccess_)& impression = onImpressionSuccess_;
 };
 
 inline A::AdError Error(A::AdErrorCode code, std::string placement = "Bottom") {

@@ -37,7 +37,7 @@ TEST(NullAdaptersTest, AcceptEverythingAndStaySilent) {
     auto chain = std::make_shared<FakeInterstitial>();
     root.SetInterstitial(chain);
     EXPECT_EQ(root.Interstitial(), chain);
-    chain->closed.Raise();
+    chain->OnClosed().Raise();
     EXPECT_EQ(heard, 0);
 
     // A decorator over a null adapter never raises anything.
@@ -88,14 +88,14 @@ TEST(DecoratorTest, ReRaiseEveryEventWithItsArgument) {
     });
     auto sub89 = d.OnImpressionSuccess().Add([&](const ImpressionData& i) { heard.push_back(i.ToString()); });
 
-    inner->loadSucceeded.Raise();
-    inner->loadFailed.Raise(Error(AdErrorCode::NoInternet, "Gameplay"));
-    inner->showFailed.Raise(Error(AdErrorCode::NoAdToShow));
-    inner->opened.Raise();
-    inner->rewarded.Raise(RewardData("Skip", AdPlacement("Gameplay")));
-    inner->clicked.Raise();
-    inner->closed.Raise();
-    inner->impression.Raise(Impression(AdFormat::RewardedVideo, 1.5e-05));
+    inner->OnLoadSucceeded().Raise();
+    inner->OnLoadFailed().Raise(Error(AdErrorCode::NoInternet, "Gameplay"));
+    inner->OnShowFailed().Raise(Error(AdErrorCode::NoAdToShow));
+    inner->OnVideoOpened().Raise();
+    inner->OnRewarded().Raise(RewardData("Skip", AdPlacement("Gameplay")));
+    inner->OnVideoClicked().Raise();
+    inner->OnVideoClosed().Raise();
+    inner->OnImpressionSuccess().Raise(Impression(AdFormat::RewardedVideo, 1.5e-05));
     EXPECT_EQ(heard, (std::vector<std::string>{
                          "load", "fail Gameplay", "show fail NoAdToShow", "open",
                          "reward Skip Gameplay", "click", "close",
@@ -109,7 +109,7 @@ TEST(DecoratorTest, ForwardOperationsAndRememberTheLastBannerLoad) {
     EXPECT_EQ(b.LastSize(), BannerSize::Standard);
     EXPECT_EQ(b.LastPosition(), BannerPosition::Top);
     b.Load(AdPlacement("Bottom"), BannerSize::Smart, BannerPosition::Bottom);
-    banner->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
+    banner->OnLoadFailed().Raise(Error(AdErrorCode::NoAdToShow));
     EXPECT_EQ(b.LastPlacement().ToString(), "Bottom") << "kept when the load then fails";
     EXPECT_EQ(b.LastSize(), BannerSize::Smart);
     EXPECT_EQ(b.LastPosition(), BannerPosition::Bottom);
@@ -156,7 +156,7 @@ TEST(DecoratorTest, OverridesAreReachedAndAChainRunsListenersFirstThenWorkOutsid
     NotingInterstitial outer("outer", order, inner);
     auto sub157 = inner->OnLoadFailed().Add([&](const AdError&) { order.push_back("inner listener"); });
     auto sub158 = outer.OnLoadFailed().Add([&](const AdError&) { order.push_back("game"); });
-    fake->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
+    fake->OnLoadFailed().Raise(Error(AdErrorCode::NoAdToShow));
     EXPECT_EQ(order, (std::vector<std::string>{"game", "outer own work", "inner listener",
                                                "inner own work"}));
 }
@@ -165,11 +165,11 @@ TEST(DecoratorTest, ADestroyedDecoratorLeavesTheWrappedAdapterClean) {
     auto fake = std::make_shared<FakeInterstitial>();
     {
         InterstitialDecorator d(fake);
-        EXPECT_EQ(fake->closed.Count(), 1u);
+        EXPECT_EQ(fake->OnClosed().Count(), 1u);
     }
-    EXPECT_TRUE(fake->closed.Empty());
-    EXPECT_TRUE(fake->loadFailed.Empty());
-    fake->closed.Raise();  // nothing left to call
+    EXPECT_TRUE(fake->OnClosed().Empty());
+    EXPECT_TRUE(fake->OnLoadFailed().Empty());
+    fake->OnClosed().Raise();  // nothing left to call
     EXPECT_THROW(BannerDecorator(nullptr), std::invalid_argument);
 }
 

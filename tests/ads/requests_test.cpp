@@ -76,15 +76,15 @@ TEST_F(RequestTest, FailuresInARowWaitTwoFourEightAndASuccessResets) {
 
     std::vector<double> waits;
     for (int i = 0; i < 3; ++i) {
-        fake->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
+        fake->OnLoadFailed().Raise(Error(AdErrorCode::NoAdToShow));
         waits.push_back(SecondsUntilLoad(loads));
     }
     EXPECT_EQ(waits, (std::vector<double>{2.0, 4.0, 8.0}));
     EXPECT_EQ(strategy_->RetryAttempt(), 3);
 
-    fake->loadSucceeded.Raise();
+    fake->OnLoadSucceeded().Raise();
     EXPECT_EQ(strategy_->RetryAttempt(), 0);
-    fake->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
+    fake->OnLoadFailed().Raise(Error(AdErrorCode::NoAdToShow));
     EXPECT_EQ(SecondsUntilLoad(loads), 2.0);
 }
 
@@ -193,9 +193,9 @@ TEST_F(RequestTest, AFailedShowOrACloseLoadsAtOnceAfterTheGameHeardIt) {
                 [&](const AdError&) { order.push_back("game " + std::to_string(fake->loads)); });
             auto sub194 = ad.OnClosed().Add([&] { order.push_back("game " + std::to_string(fake->loads)); });
             if (c.close) {
-                fake->closed.Raise();
+                fake->OnClosed().Raise();
             } else {
-                fake->showFailed.Raise(Error(AdErrorCode::NoAdToShow));
+                fake->OnShowFailed().Raise(Error(AdErrorCode::NoAdToShow));
             }
             order.push_back("loads " + std::to_string(fake->loads));
         } else {
@@ -205,9 +205,9 @@ TEST_F(RequestTest, AFailedShowOrACloseLoadsAtOnceAfterTheGameHeardIt) {
                 [&](const AdError&) { order.push_back("game " + std::to_string(fake->loads)); });
             auto sub206 = ad.OnVideoClosed().Add([&] { order.push_back("game " + std::to_string(fake->loads)); });
             if (c.close) {
-                fake->closed.Raise();
+                fake->OnVideoClosed().Raise();
             } else {
-                fake->showFailed.Raise(Error(AdErrorCode::NoAdToShow));
+                fake->OnShowFailed().Raise(Error(AdErrorCode::NoAdToShow));
             }
             order.push_back("loads " + std::to_string(fake->loads));
         }
@@ -221,13 +221,13 @@ TEST_F(RequestTest, ASharedStrategyReloadsBothFormatsAfterOneCooldown) {
     auto video = std::make_shared<FakeRewardVideo>();
     AutoRequestInterstitial a(strategy_, inter);
     AutoRequestRewardVideo b(strategy_, video);
-    inter->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
-    video->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
+    inter->OnLoadFailed().Raise(Error(AdErrorCode::NoAdToShow));
+    video->OnLoadFailed().Raise(Error(AdErrorCode::NoAdToShow));
     EXPECT_EQ(strategy_->RetryAttempt(), 1);
     Step(8, kQuarter);
     EXPECT_EQ(inter->loads, 1);
     EXPECT_EQ(video->loads, 1);
-    video->loadSucceeded.Raise();
+    video->OnLoadSucceeded().Raise();
     EXPECT_EQ(strategy_->RetryAttempt(), 0) << "a success of either resets the shared count";
 }
 
@@ -238,14 +238,14 @@ TEST_F(RequestTest, TheBannerReRequestRepeatsTheLastLoad) {
     auto sub238 = banner.OnLoadFailed().Add(
         [&](const AdError&) { order.push_back(strategy_->IsCoolingDown() ? "cooling" : "idle"); });
     banner.Load(AdPlacement("Bottom"), BannerSize::Standard, BannerPosition::Bottom);
-    fake->loadFailed.Raise(Error(AdErrorCode::NoInternet));
+    fake->OnLoadFailed().Raise(Error(AdErrorCode::NoInternet));
     EXPECT_EQ(order, (std::vector<std::string>{"idle"})) << "the game hears it before the request";
     Step(8, kQuarter);
     ASSERT_EQ(fake->loads.size(), 2u);
     EXPECT_EQ(fake->loads[1].placement.ToString(), "Bottom");
     EXPECT_EQ(fake->loads[1].size, BannerSize::Standard);
     EXPECT_EQ(fake->loads[1].position, BannerPosition::Bottom);
-    fake->loadSucceeded.Raise(AdPlacement("Bottom"));
+    fake->OnLoadSucceeded().Raise(AdPlacement("Bottom"));
     EXPECT_EQ(strategy_->RetryAttempt(), 0);
 }
 
@@ -255,7 +255,7 @@ TEST_F(RequestTest, SetRequestStrategyMovesTheRequestHandler) {
     auto other = std::make_shared<FixedCooldown>(250);
     ad.SetRequestStrategy(other);
     EXPECT_TRUE(strategy_->OnRequest().Empty());
-    fake->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
+    fake->OnLoadFailed().Raise(Error(AdErrorCode::NoAdToShow));
     EXPECT_FALSE(strategy_->IsCoolingDown());
     Step(1, kQuarter);
     EXPECT_EQ(fake->loads, 1);

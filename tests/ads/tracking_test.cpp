@@ -78,15 +78,15 @@ TEST_F(TrackingTest, StatusRecordsByHandler) {
     TrackedInterstitial i(tracker_, inter);
     TrackedRewardVideo v(tracker_, video);
 
-    banner->loadSucceeded.Raise(AdPlacement("Bottom"));
-    banner->loadFailed.Raise(Error(AdErrorCode::NoInternet));
-    banner->loadFailed.Raise(Error(AdErrorCode::ReachPlacementCapLimit));
-    inter->showSucceeded.Raise(AdPlacement("LevelComplete"));
-    inter->showFailed.Raise(Error(AdErrorCode::ReachAdUnitDailyCapLimit, "LevelComplete"));
-    inter->loadFailed.Raise(Error(AdErrorCode::NoAdToShow, ""));
-    video->rewarded.Raise(RewardData("Brain", AdPlacement("WinView")));
-    video->showFailed.Raise(Error(AdErrorCode::CannotShowWhileOtherShowing, "Gameplay"));
-    video->loadFailed.Raise(Error(AdErrorCode::CannotLoadWhileOtherShowing, "Gameplay"));
+    banner->OnLoadSucceeded().Raise(AdPlacement("Bottom"));
+    banner->OnLoadFailed().Raise(Error(AdErrorCode::NoInternet));
+    banner->OnLoadFailed().Raise(Error(AdErrorCode::ReachPlacementCapLimit));
+    inter->OnShowSucceeded().Raise(AdPlacement("LevelComplete"));
+    inter->OnShowFailed().Raise(Error(AdErrorCode::ReachAdUnitDailyCapLimit, "LevelComplete"));
+    inter->OnLoadFailed().Raise(Error(AdErrorCode::NoAdToShow, ""));
+    video->OnRewarded().Raise(RewardData("Brain", AdPlacement("WinView")));
+    video->OnShowFailed().Raise(Error(AdErrorCode::CannotShowWhileOtherShowing, "Gameplay"));
+    video->OnLoadFailed().Raise(Error(AdErrorCode::CannotLoadWhileOtherShowing, "Gameplay"));
     EXPECT_EQ(Sent(), (std::vector<Params>{
                           Status("_banner", "Bottom", "_succeed", "_yes"),
                           Status("_banner", "Bottom", "_fail", "_no"),
@@ -104,7 +104,7 @@ TEST_F(TrackingTest, LoadFailuresTellTheConnectionByTheErrorCode) {
     auto inter = std::make_shared<FakeInterstitial>();
     TrackedInterstitial i(tracker_, inter);
     for (int code = 0; code <= 7; ++code) {
-        inter->loadFailed.Raise(Error(static_cast<AdErrorCode>(code)));
+        inter->OnLoadFailed().Raise(Error(static_cast<AdErrorCode>(code)));
         auto sent = Sent();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].back().second, code < 4 ? "_no" : "_yes") << code;
@@ -121,7 +121,7 @@ TEST_F(TrackingTest, ImpressionsAreLoggedByEveryFormatWithTheRevenueAsText) {
     for (const Case& c : {Case{-1, "-1"}, Case{0.021, "0.021"}, Case{1.5e-05, "1.5E-05"},
                           Case{0.0001, "0.0001"}, Case{1e15, "1E+15"},
                           Case{123456789012345.0, "123456789012345"}, Case{0.1 + 0.2, "0.3"}}) {
-        video->impression.Raise(Impression(AdFormat::RewardedVideo, c.revenue));
+        video->OnImpressionSuccess().Raise(Impression(AdFormat::RewardedVideo, c.revenue));
         auto sent = Sent();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], (Params{{"eventName", "ad_impression"},
@@ -136,8 +136,8 @@ TEST_F(TrackingTest, ImpressionsAreLoggedByEveryFormatWithTheRevenueAsText) {
     auto inter = std::make_shared<FakeInterstitial>();
     TrackedBanner b(tracker_, banner);
     TrackedInterstitial i(tracker_, inter);
-    banner->impression.Raise(Impression(AdFormat::Banner));
-    inter->impression.Raise(Impression(AdFormat::Interstitial));
+    banner->OnImpressionSuccess().Raise(Impression(AdFormat::Banner));
+    inter->OnImpressionSuccess().Raise(Impression(AdFormat::Interstitial));
     EXPECT_EQ(Sent().size(), 2u);
 }
 
@@ -149,13 +149,13 @@ TEST_F(TrackingTest, TheOtherEventsOnlyPassThrough) {
     int heard = 0;
     auto sub150 = i.OnClosed().Add([&] { ++heard; });
     auto sub151 = v.OnVideoClosed().Add([&] { ++heard; });
-    inter->loadSucceeded.Raise();
-    inter->closed.Raise();
-    inter->clicked.Raise(AdPlacement("LevelComplete"));
-    video->loadSucceeded.Raise();
-    video->opened.Raise();
-    video->closed.Raise();
-    video->clicked.Raise();
+    inter->OnLoadSucceeded().Raise();
+    inter->OnClosed().Raise();
+    inter->OnClicked().Raise(AdPlacement("LevelComplete"));
+    video->OnLoadSucceeded().Raise();
+    video->OnVideoOpened().Raise();
+    video->OnVideoClosed().Raise();
+    video->OnVideoClicked().Raise();
     EXPECT_EQ(heard, 2);
     EXPECT_TRUE(Sent().empty());
 }
@@ -185,7 +185,7 @@ TEST_F(TrackingTest, TheAutoRequestAroundHasStartedItsCooldownBeforeTheRecordIsL
     auto inner = std::make_shared<FakeInterstitial>();
     AutoRequestInterstitial outer(strategy, std::make_shared<TrackedInterstitial>(probe, inner));
     auto sub187 = outer.OnLoadFailed().Add([&](const AdError&) { probe->notes.push_back("game: " + cooling()); });
-    inner->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
+    inner->OnLoadFailed().Raise(Error(AdErrorCode::NoAdToShow));
     EXPECT_EQ(probe->notes, (std::vector<std::string>{"game: idle", "record: cooling"}));
 }
 
@@ -195,7 +195,7 @@ TEST_F(TrackingTest, ANullTrackerDropsTheRecordsButTheEventsStillPass) {
                           inter);
     int heard = 0;
     auto sub197 = i.OnLoadFailed().Add([&](const AdError&) { ++heard; });
-    inter->loadFailed.Raise(Error(AdErrorCode::NoAdToShow));
+    inter->OnLoadFailed().Raise(Error(AdErrorCode::NoAdToShow));
     EXPECT_EQ(heard, 1);
     EXPECT_TRUE(Sent().empty());
 }
