@@ -85,28 +85,33 @@ Task<> RemoveSkin::OnExecuting(CancellationToken) {
 
 // Increments -----------------------------------------------------------------------------------
 
-void PlaySpineAnimIncrement::NextAnimation() {
-    const auto count = static_cast<std::int64_t>(animations.size());
+namespace {
+
+// Moves `currentIndex` on to the next of `names` and gives it; past the last one logs "Out of
+// range: There are {count} {what} but index is {next}" and gives none, the index unchanged.
+const std::string* Advance(std::int32_t& currentIndex, const std::vector<std::string>& names,
+                           const char* what) {
+    const auto count = static_cast<std::int64_t>(names.size());
     const std::int64_t next = static_cast<std::int64_t>(currentIndex) + 1;
     if (next >= count) {
-        engine::Log::ErrorFormat("Out of range: There are {0} animations but index is {1}", count,
+        engine::Log::ErrorFormat("Out of range: There are {0} {1} but index is {2}", count, what,
                                  next);
-        return;
+        return nullptr;
     }
     currentIndex = static_cast<std::int32_t>(next);
-    skeletonAnimation->animationState().SetAnimation(track, animations[currentIndex], loop);
+    return &names[static_cast<std::size_t>(next)];
+}
+
+}  // namespace
+
+void PlaySpineAnimIncrement::NextAnimation() {
+    if (const std::string* name = Advance(currentIndex, animations, "animations"))
+        skeletonAnimation->animationState().SetAnimation(track, *name, loop);
 }
 
 void SpineMixSkinIncrement::NextSkin() {
-    const auto count = static_cast<std::int64_t>(skins.size());
-    const std::int64_t next = static_cast<std::int64_t>(currentIndex) + 1;
-    if (next >= count) {
-        engine::Log::ErrorFormat("Out of range: There are {0} skins but index is {1}", count,
-                                 next);
-        return;
-    }
-    currentIndex = static_cast<std::int32_t>(next);
-    skinMixer->SetSlot(skins[currentIndex]);
+    if (const std::string* name = Advance(currentIndex, skins, "skins"))
+        skinMixer->SetSlot(*name);
 }
 
 // IKSpine --------------------------------------------------------------------------------------

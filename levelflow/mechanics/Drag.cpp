@@ -94,14 +94,9 @@ engine::Task<> BaseDrag::OnInitializing() {
 
 engine::Task<> BaseDrag::OnExecuting(engine::CancellationToken token) {
     token_ = token;
-    RemoveHandlers();
-    selectHandler_ =
-        selectable->selected.Add([this](const engine::Finger& f) { SelectHandler(f); });
-    deselectHandler_ = selectable->deselected.Add([this] { DeselectHandler(); });
-    updateHandler_ = engine::Touch::fingerUpdate().Add(
-        [this](const engine::Finger& f) { FingerUpdateHandler(f); });
-    upHandler_ =
-        engine::Touch::fingerUp().Add([this](const engine::Finger& f) { FingerUpHandler(f); });
+    handlers_.OnSelection(*selectable, [this](const engine::Finger& f) { SelectHandler(f); },
+                          [this] { DeselectHandler(); });
+    handlers_.OnFingers(this, nullptr, &BaseDrag::FingerUpdateHandler, &BaseDrag::FingerUpHandler);
     try {
         co_await engine::WaitUntil([this] { return complete; }, token);
     } catch (...) {
@@ -111,7 +106,7 @@ engine::Task<> BaseDrag::OnExecuting(engine::CancellationToken token) {
         SetHighlight(false);
     PlayFound();
     VibrateDefault();
-    RemoveHandlers();
+    handlers_.Reset();
     // The piece is put down for good: it cannot be dragged again after the wait.
     if (selectable)
         selectable->Deselect();
@@ -180,18 +175,11 @@ void BaseDrag::MoveHighlight() {
         dragFxTrans->SetPosition(targetTransform->position());
 }
 
-void BaseDrag::RemoveHandlers() {
-    selectHandler_.Reset();
-    deselectHandler_.Reset();
-    updateHandler_.Reset();
-    upHandler_.Reset();
-}
-
 void BaseDrag::Dispose() {
     VisualAction::Dispose();
     if (checkFx)
         SetHighlight(false);
-    RemoveHandlers();
+    handlers_.Reset();
 }
 
 // DragIn ---------------------------------------------------------------------------------------

@@ -28,7 +28,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/event/Event.h"
-#include "engine/event/Subscription.h"
 #include "engine/input/DragTranslate.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Selectable.h"
@@ -38,6 +37,7 @@
 #include "levelflow/areas/BaseArea.h"
 #include "levelflow/core/ActionInterfaces.h"
 #include "levelflow/core/VisualAction.h"
+#include "levelflow/mechanics/FingerHandlers.h"
 
 namespace VisualFlow {
 
@@ -157,13 +157,9 @@ class BaseDrag : public VisualAction, public IMechanic {
     void StartOptional(const engine::Ref<VisualAction>& action);
     void SetHighlight(bool on);
     void MoveHighlight();
-    void RemoveHandlers();
 
     engine::CancellationToken token_;
-    engine::Subscription selectHandler_;
-    engine::Subscription deselectHandler_;
-    engine::Subscription updateHandler_;
-    engine::Subscription upHandler_;
+    FingerHandlers handlers_;
 
     TB_REFLECT(BaseDrag, "VisualFlow", VisualAction) {
         type.Field("targetTransform", &BaseDrag::targetTransform)

@@ -57,12 +57,10 @@ engine::Task<> DragToWorld::OnInitializing() {
 
 engine::Task<> DragToWorld::OnExecuting(engine::CancellationToken token) {
     token_ = token;
-    Unsubscribe();
-    select_ = selectable->selected.Add([this](const engine::Finger&) { OnSelected(); });
-    deselect_ = selectable->deselected.Add([this] { OnDeselected(); });
-    update_ = engine::Touch::fingerUpdate().Add([this](const engine::Finger&) { OnFingerUpdate(); });
-    up_ = engine::Touch::fingerUp().Add([this](const engine::Finger&) { OnFingerUp(); });
-    co_await WaitForFlag(complete, token, [this] { Unsubscribe(); });
+    handlers_.OnSelection(*selectable, [this](const engine::Finger&) { OnSelected(); },
+                          [this] { OnDeselected(); });
+    handlers_.OnFingers(this, nullptr, &DragToWorld::OnFingerUpdate, &DragToWorld::OnFingerUp);
+    co_await WaitForFlag(complete, token, [this] { handlers_.Reset(); });
 }
 
 void DragToWorld::OnSelected() {
@@ -73,14 +71,14 @@ void DragToWorld::OnSelected() {
     startDrag.Invoke();
 }
 
-void DragToWorld::OnFingerUpdate() {
+void DragToWorld::OnFingerUpdate(const engine::Finger&) {
     if (!selectable || !selectable->isSelected() || !targetArea || !targetArea->Active())
         return;
     checkPos_ = headerGraphic->Center().xy();
     inside_ = targetArea->ContainsWorldSpace(checkPos_);
 }
 
-void DragToWorld::OnFingerUp() {
+void DragToWorld::OnFingerUp(const engine::Finger&) {
     if (selectable && selectable->isSelected())
         selectable->Deselect();
 }
@@ -103,16 +101,9 @@ void DragToWorld::OnDeselected() {
     endDrag.Invoke();
 }
 
-void DragToWorld::Unsubscribe() {
-    select_.Reset();
-    deselect_.Reset();
-    update_.Reset();
-    up_.Reset();
-}
-
 void DragToWorld::Dispose() {
     VisualAction::Dispose();
-    Unsubscribe();
+    handlers_.Reset();
 }
 
 // Scan -----------------------------------------------------------------------------------------
@@ -136,12 +127,10 @@ engine::Task<> Scan::OnExecuting(engine::CancellationToken token) {
     dragTranslate_->SetEnabled(false);
 
     token_ = token;
-    Unsubscribe();
-    select_ = selectable_->selected.Add([this](const engine::Finger&) { OnSelected(); });
-    deselect_ = selectable_->deselected.Add([this] { OnDeselected(); });
-    update_ = engine::Touch::fingerUpdate().Add([this](const engine::Finger&) { OnFingerUpdate(); });
-    up_ = engine::Touch::fingerUp().Add([this](const engine::Finger&) { OnFingerUp(); });
-    co_await WaitForFlag(complete, token, [this] { Unsubscribe(); });
+    handlers_.OnSelection(*selectable_, [this](const engine::Finger&) { OnSelected(); },
+                          [this] { OnDeselected(); });
+    handlers_.OnFingers(this, nullptr, &Scan::OnFingerUpdate, &Scan::OnFingerUp);
+    co_await WaitForFlag(complete, token, [this] { handlers_.Reset(); });
 }
 
 void Scan::OnSelected() {
@@ -150,7 +139,7 @@ void Scan::OnSelected() {
     startDrag.Invoke();
 }
 
-void Scan::OnFingerUpdate() {
+void Scan::OnFingerUpdate(const engine::Finger&) {
     if (!selectable_ || !selectable_->isSelected() || !target || !target->Active() ||
         !scannerTrans_)
         return;
@@ -158,7 +147,7 @@ void Scan::OnFingerUpdate() {
     inside_ = target->ContainsWorldSpace(checkPos_);
 }
 
-void Scan::OnFingerUp() {
+void Scan::OnFingerUp(const engine::Finger&) {
     if (selectable_ && selectable_->isSelected())
         selectable_->Deselect();
 }
@@ -177,16 +166,9 @@ void Scan::OnDeselected() {
     endDrag.Invoke();
 }
 
-void Scan::Unsubscribe() {
-    select_.Reset();
-    deselect_.Reset();
-    update_.Reset();
-    up_.Reset();
-}
-
 void Scan::Dispose() {
     VisualAction::Dispose();
-    Unsubscribe();
+    handlers_.Reset();
 }
 
 // DragSpineAnim --------------------------------------------------------------------------------
@@ -223,11 +205,8 @@ engine::Task<> DragSpineAnim::OnInitializing() {
 }
 
 engine::Task<> DragSpineAnim::OnExecuting(engine::CancellationToken token) {
-    Unsubscribe();
-    down_ = engine::Touch::fingerDown().Add([this](const engine::Finger& f) { OnFingerDown(f); });
-    update_ =
-        engine::Touch::fingerUpdate().Add([this](const engine::Finger& f) { OnFingerUpdate(f); });
-    co_await WaitForFlag(isComplete_, token, [this] { Unsubscribe(); });
+    handlers_.OnFingers(this, &DragSpineAnim::OnFingerDown, &DragSpineAnim::OnFingerUpdate, nullptr);
+    co_await WaitForFlag(isComplete_, token, [this] { handlers_.Reset(); });
 }
 
 engine::Vec3 DragSpineAnim::FingerWorld(const engine::Finger& finger) const {
@@ -264,14 +243,9 @@ void DragSpineAnim::OnFingerUpdate(const engine::Finger& finger) {
         isComplete_ = true;
 }
 
-void DragSpineAnim::Unsubscribe() {
-    down_.Reset();
-    update_.Reset();
-}
-
 void DragSpineAnim::Dispose() {
     VisualAction::Dispose();
-    Unsubscribe();
+    handlers_.Reset();
 }
 
 }  // namespace VisualFlow

@@ -18,7 +18,6 @@
 #include "engine/content/AssetRef.h"
 #include "engine/content/Template.h"
 #include "engine/core/Transform.h"
-#include "engine/event/Subscription.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Selectable.h"
 #include "engine/reflect/BoundEvent.h"
@@ -28,6 +27,7 @@
 #include "levelflow/areas/BaseArea.h"
 #include "levelflow/core/ActionInterfaces.h"
 #include "levelflow/core/VisualAction.h"
+#include "levelflow/mechanics/FingerHandlers.h"
 #include "levelflow/mechanics/Drag.h"
 
 namespace VisualFlow {
@@ -64,9 +64,8 @@ class DragToWorld : public VisualAction {
   private:
     void OnSelected();
     void OnDeselected();
-    void OnFingerUpdate();
-    void OnFingerUp();
-    void Unsubscribe();
+    void OnFingerUpdate(const engine::Finger& finger);
+    void OnFingerUp(const engine::Finger& finger);
 
     engine::Ref<Draggable> dragTranslate_;
     engine::Ref<engine::Transform> trans_;
@@ -75,7 +74,7 @@ class DragToWorld : public VisualAction {
     bool inside_ = false;
     engine::Vec2 checkPos_{};
     engine::CancellationToken token_;
-    engine::Subscription select_, deselect_, update_, up_;
+    FingerHandlers handlers_;
 
     TB_REFLECT(DragToWorld, "VisualFlow", VisualAction) {
         type.Field("targetTransform", &DragToWorld::targetTransform)
@@ -121,9 +120,8 @@ class Scan : public VisualAction, public IMechanic {
   private:
     void OnSelected();
     void OnDeselected();
-    void OnFingerUpdate();
-    void OnFingerUp();
-    void Unsubscribe();
+    void OnFingerUpdate(const engine::Finger& finger);
+    void OnFingerUp(const engine::Finger& finger);
 
     engine::Ref<engine::Transform> trans_;
     engine::Vec3 startingPos_{};
@@ -133,7 +131,7 @@ class Scan : public VisualAction, public IMechanic {
     bool inside_ = false;
     engine::Vec2 checkPos_{};
     engine::CancellationToken token_;
-    engine::Subscription select_, deselect_, update_, up_;
+    FingerHandlers handlers_;
 
     TB_REFLECT(Scan, "VisualFlow", VisualAction) {
         type.Field("target", &Scan::target)
@@ -181,12 +179,11 @@ class DragSpineAnim : public VisualAction, public IMechanic {
     engine::Vec3 FingerWorld(const engine::Finger& finger) const;
     void OnFingerDown(const engine::Finger& finger);
     void OnFingerUpdate(const engine::Finger& finger);
-    void Unsubscribe();
 
     engine::Ref<engine::Camera> camera_;
     bool startDrag_ = false;
     bool isComplete_ = false;
-    engine::Subscription down_, update_;
+    FingerHandlers handlers_;
 
     TB_REFLECT(DragSpineAnim, "VisualFlow", VisualAction) {
         type.Field("startArea", &DragSpineAnim::startArea)

@@ -105,11 +105,8 @@ engine::Task<> Draw::OnExecuting(engine::CancellationToken token) {
     CreateDetectBoxes();
     if (!pencilTrans_)
         MakePencil();  // an earlier execution handed it back
-    Unsubscribe();
-    down_ = engine::Touch::fingerDown().Add([this](const engine::Finger& f) { FingerDownHandler(f); });
-    update_ =
-        engine::Touch::fingerUpdate().Add([this](const engine::Finger& f) { FingerUpdateHandler(f); });
-    up_ = engine::Touch::fingerUp().Add([this](const engine::Finger& f) { FingerUpHandler(f); });
+    handlers_.OnFingers(this, &Draw::FingerDownHandler, &Draw::FingerUpdateHandler,
+                        &Draw::FingerUpHandler);
     std::exception_ptr failure;
     try {
         co_await engine::WaitUntil([this] { return completeAfterFingerUp_; }, token);
@@ -117,7 +114,7 @@ engine::Task<> Draw::OnExecuting(engine::CancellationToken token) {
     } catch (...) {
         failure = std::current_exception();
     }
-    Unsubscribe();
+    handlers_.Reset();
     DespawnPencil();
     if (failure)
         std::rethrow_exception(failure);
@@ -154,15 +151,9 @@ void Draw::FingerUpHandler(const engine::Finger&) {
     CleanUpLine();
 }
 
-void Draw::Unsubscribe() {
-    down_.Reset();
-    update_.Reset();
-    up_.Reset();
-}
-
 void Draw::Dispose() {
     VisualAction::Dispose();
-    Unsubscribe();
+    handlers_.Reset();
     DespawnPencil();
 }
 

@@ -16,13 +16,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
-#include "engine/event/Subscription.h"
 #include "engine/input/Finger.h"
 #include "engine/reflect/Describe.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "levelflow/core/ActionInterfaces.h"
 #include "levelflow/core/VisualAction.h"
+#include "levelflow/mechanics/FingerHandlers.h"
 
 namespace VisualFlow {
 
@@ -71,7 +71,6 @@ class Draw : public VisualAction, public IPathHint, public IMechanic {
     void MakePencil();
     void SetPencilActive(bool on);
     void DespawnPencil();
-    void Unsubscribe();
 
     std::vector<engine::Vec2> points_;
     std::vector<CheckBoundState> bounds_;
@@ -82,7 +81,7 @@ class Draw : public VisualAction, public IPathHint, public IMechanic {
     bool fingerDown_ = false;
     engine::Ref<engine::Transform> pencilTrans_;
     std::vector<engine::Vec3> path_;
-    engine::Subscription down_, update_, up_;
+    FingerHandlers handlers_;
 
     TB_REFLECT(Draw, "VisualFlow", VisualAction) {
         type.Field("lineWidth", &Draw::lineWidth)

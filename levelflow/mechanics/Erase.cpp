@@ -214,12 +214,8 @@ engine::Task<> Delete::OnExecuting(engine::CancellationToken token) {
         eraser->ScaleMask();
         CreateDetectBoxes(*pointRoot, bounds_, checkBoxSize);
         CreateDetectBoxes(*wrongPointRoot, wrongBounds_, wrongBoxSize);
-        Unsubscribe();
-        down_ = engine::Touch::fingerDown().Add(
-            [this](const engine::Finger& f) { FingerDownHandler(f); });
-        up_ = engine::Touch::fingerUp().Add([this](const engine::Finger& f) { FingerUpHandler(f); });
-        update_ = engine::Touch::fingerUpdate().Add(
-            [this](const engine::Finger& f) { FingerUpdateHandler(f); });
+        handlers_.OnFingers(this, &Delete::FingerDownHandler, &Delete::FingerUpdateHandler,
+                            &Delete::FingerUpHandler);
         co_await engine::WaitUntil([this] { return completeAfterFingerUp_; }, token);
     } catch (const std::exception& e) {
         // The engine keeps no stack traces: the place of the failure stands in for one.
@@ -230,7 +226,7 @@ engine::Task<> Delete::OnExecuting(engine::CancellationToken token) {
     }
     if (autoClearBrush && eraser)
         eraser->Clear();
-    Unsubscribe();
+    handlers_.Reset();
 }
 
 engine::Vec3 Delete::FingerWorld(const engine::Finger& finger) const {
@@ -292,15 +288,9 @@ void Delete::FingerUpHandler(const engine::Finger&) {
         eraser->Clear();
 }
 
-void Delete::Unsubscribe() {
-    down_.Reset();
-    update_.Reset();
-    up_.Reset();
-}
-
 void Delete::Dispose() {
     VisualAction::Dispose();
-    Unsubscribe();
+    handlers_.Reset();
 }
 
 // SmoothDelete ---------------------------------------------------------------------------------
@@ -364,11 +354,8 @@ engine::Task<> SmoothDelete::OnInitializing() {
 }
 
 engine::Task<> SmoothDelete::OnExecuting(engine::CancellationToken token) {
-    Unsubscribe();
-    down_ = engine::Touch::fingerDown().Add([this](const engine::Finger& f) { FingerDownHandler(f); });
-    up_ = engine::Touch::fingerUp().Add([this](const engine::Finger& f) { FingerUpHandler(f); });
-    update_ =
-        engine::Touch::fingerUpdate().Add([this](const engine::Finger& f) { FingerUpdateHandler(f); });
+    handlers_.OnFingers(this, &SmoothDelete::FingerDownHandler, &SmoothDelete::FingerUpdateHandler,
+                        &SmoothDelete::FingerUpHandler);
     try {
         co_await engine::WaitUntil([this] { return !isFingerDowned_ && IsDeleteComplete(); },
                                    token);
@@ -379,7 +366,7 @@ engine::Task<> SmoothDelete::OnExecuting(engine::CancellationToken token) {
     if (auto vibration =
             Rook::Services::ServiceLocator::GetService<VibrationService::IVibrationService>())
         vibration->PlayLoopDefault();
-    Unsubscribe();
+    handlers_.Reset();
     if (maskSpriteRenderer)
         maskSpriteRenderer->SetEnabled(false);
 }
@@ -418,15 +405,9 @@ void SmoothDelete::FingerUpHandler(const engine::Finger&) {
         scratchCard->ResetScratchTexture();
 }
 
-void SmoothDelete::Unsubscribe() {
-    down_.Reset();
-    update_.Reset();
-    up_.Reset();
-}
-
 void SmoothDelete::Dispose() {
     VisualAction::Dispose();
-    Unsubscribe();
+    handlers_.Reset();
 }
 
 // ClearEraseBrush ------------------------------------------------------------------------------

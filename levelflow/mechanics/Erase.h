@@ -11,7 +11,6 @@
 #include "engine/content/Sprite.h"
 #include "engine/content/Template.h"
 #include "engine/core/Transform.h"
-#include "engine/event/Subscription.h"
 #include "engine/input/Finger.h"
 #include "engine/reflect/Describe.h"
 #include "engine/render/Camera.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/RawImage.h"
 #include "levelflow/core/ActionInterfaces.h"
 #include "levelflow/core/VisualAction.h"
+#include "levelflow/mechanics/FingerHandlers.h"
 
 namespace VisualFlow {
 
@@ -148,7 +148,6 @@ class Delete : public VisualAction, public IPathHint, public IMechanic {
     void FingerDownHandler(const engine::Finger& finger);
     void FingerUpdateHandler(const engine::Finger& finger);
     void FingerUpHandler(const engine::Finger& finger);
-    void Unsubscribe();
 
     engine::Ref<engine::Camera> gameCamera_;
     std::vector<CheckBoundState> bounds_;
@@ -160,7 +159,7 @@ class Delete : public VisualAction, public IPathHint, public IMechanic {
     engine::Vec3 brushPos_{};
     engine::Vec3 eraseCenter_{};
     std::vector<engine::Vec3> path_;
-    engine::Subscription down_, update_, up_;
+    FingerHandlers handlers_;
 
     TB_REFLECT(Delete, "VisualFlow", VisualAction) {
         type.Field("eraser", &Delete::eraser)
@@ -213,12 +212,11 @@ class SmoothDelete : public VisualAction, public IMechanic, public IPathHint {
     void FingerDownHandler(const engine::Finger& finger);
     void FingerUpdateHandler(const engine::Finger& finger);
     void FingerUpHandler(const engine::Finger& finger);
-    void Unsubscribe();
 
     std::shared_ptr<engine::Material> eraserMaterial_;
     bool isFingerDowned_ = false;
     std::vector<engine::Vec3> path_;
-    engine::Subscription down_, update_, up_;
+    FingerHandlers handlers_;
 
     TB_REFLECT(SmoothDelete, "VisualFlow", VisualAction) {
         type.Field("eraserBrush", &SmoothDelete::eraserBrush)
