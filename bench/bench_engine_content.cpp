@@ -1,11 +1,14 @@
-// Content costs: instantiating a 200-object template with 400 components (target: at most 2 ms on
-// one core, Release), cloning the same tree from a live copy, reading the template from JSON, and
-// loading a 1 MB data asset (file, JSON parse, fields).
+// Content costs: instantiating a 200-object template with 400 components (goal: at most 3x
+// BM_PlainCopyOfTheSameTree, a hand-written copy of the same tree as plain C++ structs, in the
+// same run), cloning the same tree from a live copy, reading the template from JSON, and loading
+// a 1 MB data asset (file, JSON parse, fields).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -165,6 +168,131 @@ void BM_CloneLiveTree400Components(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CloneLiveTree400Components)->Unit(benchmark::kMicrosecond);
+
+// The baseline of the instantiation: the same tree as plain C++ structs (an object with its
+// transform values, name, tag and two components with the same fields, children owned by their
+// parent) copied by hand: every object and component allocated, every value copied, and the
+// references inside the tree re-pointed at the copy through a map from original to copy.
+struct PlainObject;
+struct PlainMover {
+    float speed = 0.f;
+    Vec3 direction;
+    std::string label;
+    int count = 0;
+    const PlainObject* target = nullptr;
+};
+struct PlainCall {
+    const void* target = nullptr;
+    std::string method;
+};
+struct PlainTrigger {
+    Kind kind = Kind::Plain;
+    std::vector<int> steps;
+    const PlainMover* mover = nullptr;
+    std::vector<PlainCall> onHit;
+};
+struct PlainObject {
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec3 position;
+    Quaternion rotation;
+    Vec3 scale{1.f, 1.f, 1.f};
+    const PlainObject* parent = nullptr;
+    std::unique_ptr<PlainMover> mover;
+    std::unique_ptr<PlainTrigger> trigger;
+    std::vector<std::unique_ptr<PlainObject>> children;
+};
+
+using PlainMap = std::unordered_map<const void*, void*>;
+
+std::unique_ptr<PlainObject> CopyPlain(const PlainObject& src, const PlainObject* parent,
+                                       PlainMap& map) {
+    auto o = std::make_unique<PlainObject>();
+    o->name = src.name;
+    o->tag = src.tag;
+    o->layer = src.layer;
+    o->active = src.active;
+    o->position = src.position;
+    o->rotation = src.rotation;
+    o->scale = src.scale;
+    o->parent = parent;
+    o->mover = std::make_unique<PlainMover>(*src.mover);
+    o->trigger = std::make_unique<PlainTrigger>(*src.trigger);
+    map.emplace(&src, o.get());
+    map.emplace(src.mover.get(), o->mover.get());
+    map.emplace(src.trigger.get(), o->trigger.get());
+    o->children.reserve(src.children.size());
+    for (const auto& c : src.children)
+        o->children.push_back(CopyPlain(*c, o.get(), map));
+    return o;
+}
+
+template <typename T>
+void Repoint(const T*& p, const PlainMap& map) {
+    if (auto it = map.find(p); it != map.end())
+        p = static_cast<const T*>(it->second);
+}
+
+void RepointPlain(PlainObject& o, const PlainMap& map) {
+    Repoint(o.mover->target, map);
+    Repoint(o.trigger->mover, map);
+    for (auto& call : o.trigger->onHit)
+        Repoint(call.target, map);
+    for (auto& c : o.children)
+        RepointPlain(*c, map);
+}
+
+std::unique_ptr<PlainObject> CopyPlainTree(const PlainObject& root) {
+    PlainMap map;
+    auto copy = CopyPlain(root, nullptr, map);
+    RepointPlain(*copy, map);
+    return copy;
+}
+
+// The same shape and values as TemplateText.
+std::unique_ptr<PlainObject> MakePlainTree() {
+    auto object = [](const std::string& name, const PlainObject* parent) {
+        auto o = std::make_unique<PlainObject>();
+        o->name = name;
+        o->position = {0.5f, 1.f, 0.f};
+        o->parent = parent;
+        o->mover = std::make_unique<PlainMover>();
+        o->mover->speed = 1.5f;
+        o->mover->direction = {1.f, 0.f, 0.f};
+        o->mover->label = name;
+        o->mover->count = 3;
+        o->mover->target = parent != nullptr ? parent : o.get();
+        o->trigger = std::make_unique<PlainTrigger>();
+        o->trigger->kind = Kind::Bouncy;
+        o->trigger->steps = {1, 2, 3};
+        o->trigger->mover = o->mover.get();
+        o->trigger->onHit.push_back({o->trigger.get(), "Hit"});
+        return o;
+    };
+    auto root = object("Root", nullptr);
+    for (int g = 0; g < 19; ++g) {
+        auto group = object(fmt::format("G{}", g), root.get());
+        for (int l = 0; l < 10; ++l)
+            group->children.push_back(object(fmt::format("L{}", l), group.get()));
+        root->children.push_back(std::move(group));
+    }
+    return root;
+}
+
+void BM_PlainCopyOfTheSameTree(benchmark::State& state) {
+    auto original = MakePlainTree();
+    for (auto _ : state) {
+        auto copy = CopyPlainTree(*original);
+        benchmark::DoNotOptimize(copy.get());
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 400);
+}
+BENCHMARK(BM_PlainCopyOfTheSameTree)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadTemplate400Components(benchmark::State& state) {
     Log::SetConsole(false);

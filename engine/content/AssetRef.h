@@ -42,6 +42,9 @@ struct ValueTraits<AssetRef<T>> {
                                 &detail::Accepts<T>};
         return d;
     }
+    // Copies share the asset.
+    static constexpr bool kRemaps = false;
+    static void Copy(const AssetRef<T>& from, AssetRef<T>& to, const ObjectRemap&) { to = from; }
     static Value Get(const AssetRef<T>& r) {
         if (r.address().empty() && !r.asset())
             return Value();

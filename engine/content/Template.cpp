@@ -1,6 +1,8 @@
 #include "engine/content/Template.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Lifecycle.h"
@@ -22,58 +24,96 @@ namespace content {
 
 namespace {
 
-using CopyMap = std::unordered_map<const Object*, Object*>;
+// Each object of the original tree to its copy. Filled while the copy's structure is built, then
+// sorted once (Seal) before the references are re-pointed: one flat array, no node per entry.
+class CopyMap final : public reflect::ObjectRemap {
+  public:
+    void Add(const Object* original, Object* copy) { entries_.push_back({original, copy}); }
+    void Seal() {
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return std::less<const Object*>()(a.original, b.original);
+        });
+    }
+    Object* CopyOf(const Object* original) const override {
+        if (original == nullptr)
+            return nullptr;
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+                                   [](const Entry& e, const Object* o) {
+                                       return std::less<const Object*>()(e.original, o);
+                                   });
+        return it != entries_.end() && it->original == original ? it->copy : nullptr;
+    }
+
+  private:
+    struct Entry {
+        const Object* original;
+        Object* copy;
+    };
+    std::vector<Entry> entries_;
+};
 
 struct ComponentCopy {
-    const Component* source;
-    Component* copy;
+    const void* source;  // as the class's own pointer, for its field descriptions
+    void* copy;
     const reflect::TypeInfo* type;
 };
 
-void CopyTransform(const Transform& from, Transform& to) {
+// Every transform is a Transform or a RectTransform (GameObject makes them), so the exact class
+// tells them apart without a cast through the hierarchy.
+bool IsRect(const Transform& t) {
+    return typeid(t) == typeid(RectTransform);
+}
+
+void CopyTransform(const Transform& from, Transform& to, bool rect) {
     to.SetLocalPosition(from.localPosition());
     to.SetLocalRotation(from.localRotation());
     to.SetLocalScale(from.localScale());
-    const auto* rf = dynamic_cast<const RectTransform*>(&from);
-    auto* rt = dynamic_cast<RectTransform*>(&to);
-    if (rf != nullptr && rt != nullptr) {
-        rt->SetAnchorMin(rf->anchorMin());
-        rt->SetAnchorMax(rf->anchorMax());
-        rt->SetPivot(rf->pivot());
-        rt->SetAnchoredPosition(rf->anchoredPosition());
-        rt->SetSizeDelta(rf->sizeDelta());
+    if (rect) {
+        const auto& rf = static_cast<const RectTransform&>(from);
+        auto& rt = static_cast<RectTransform&>(to);
+        rt.SetAnchorMin(rf.anchorMin());
+        rt.SetAnchorMax(rf.anchorMax());
+        rt.SetPivot(rf.pivot());
+        rt.SetAnchoredPosition(rf.anchoredPosition());
+        rt.SetSizeDelta(rf.sizeDelta());
     }
 }
 
 std::shared_ptr<GameObject> CopyStructure(const GameObject& src, CopyMap& map,
                                           std::vector<ComponentCopy>& components) {
-    const bool rect = dynamic_cast<const RectTransform*>(&src.transform()) != nullptr;
+    static const reflect::TypeInfo& componentType = reflect::TypeOf<Component>();
+    static const reflect::TypeInfo& behaviourType = reflect::TypeOf<Behaviour>();
+    const bool rect = IsRect(src.transform());
     auto go = GameObject::CreateDetached(src.name(), rect);
     go->SetLayer(src.layer());
     go->SetTag(src.tag());
     go->SetActive(src.activeSelf());
-    CopyTransform(src.transform(), go->transform());
-    map[&src] = go.get();
-    map[&src.transform()] = &go->transform();
+    CopyTransform(src.transform(), go->transform(), rect);
+    map.Add(&src, go.get());
+    map.Add(&src.transform(), &go->transform());
     for (const auto& c : src.components()) {
         if (c.get() == &src.transform() || c->destroyed())
             continue;
+        // The original's own class: the copy is made of the same class, so the class's
+        // description says what it is (no casts through the hierarchy per component).
         const reflect::TypeInfo* type = reflect::Registry::Of(*c);
-        std::shared_ptr<Component> made;
-        if (type != nullptr)
-            made = std::dynamic_pointer_cast<Component>(type->CreateObject());
-        if (!made) {
+        void* self = nullptr;
+        std::shared_ptr<Object> object;
+        if (type != nullptr && type->IsA(componentType))
+            object = type->CreateObject(self);
+        if (!object) {
             Log::ErrorFormat(
                 "Instantiate: a component of {} is left out: its class is not described",
                 reflect::Quote(src.name()));
             continue;
         }
-        if (const auto* b = dynamic_cast<const Behaviour*>(c.get()))
-            static_cast<Behaviour&>(*made).SetEnabled(b->enabled());
+        auto made = std::static_pointer_cast<Component>(std::move(object));
+        if (type->IsA(behaviourType))
+            static_cast<Behaviour&>(*made).SetEnabled(static_cast<const Behaviour&>(*c).enabled());
         Component* raw = made.get();
         go->AddComponent(std::move(made));
-        map[c.get()] = raw;
-        components.push_back({c.get(), raw, type});
+        map.Add(c.get(), raw);
+        components.push_back({type->FromObject(c.get()), self, type});
     }
     for (const auto& child : src.transform().childObjects()) {
         if (child->destroyed())
@@ -84,47 +124,10 @@ std::shared_ptr<GameObject> CopyStructure(const GameObject& src, CopyMap& map,
     return go;
 }
 
-void Remap(reflect::Value& v, const CopyMap& map) {
-    auto& s = v.storage();
-    if (auto* r = std::get_if<Ref<Object>>(&s)) {
-        auto it = map.find(r->get());
-        if (it != map.end())
-            *r = Ref<Object>(it->second);
-    } else if (auto* list = std::get_if<reflect::ValueList>(&s)) {
-        for (auto& e : *list)
-            Remap(e, map);
-    } else if (auto* rec = std::get_if<reflect::RecordValue>(&s)) {
-        for (auto& e : rec->fields)
-            Remap(e, map);
-    } else if (auto* calls = std::get_if<reflect::EventValue>(&s)) {
-        for (auto& c : *calls) {
-            auto it = map.find(c.target.get());
-            if (it != map.end())
-                c.target = Ref<Object>(it->second);
-        }
-    }
-}
-
-bool HoldsReferences(const reflect::TypeDesc& d) {
-    using reflect::Kind;
-    return d.kind == Kind::ObjectRef || d.kind == Kind::Event || d.kind == Kind::List ||
-           d.kind == Kind::Record;
-}
-
 void CopyFields(const std::vector<ComponentCopy>& components, const CopyMap& map) {
     for (const auto& c : components) {
-        const void* from = c.type->FromObject(c.source);
-        void* to = c.type->FromObject(c.copy);
-        for (const auto& f : c.type->fields()) {
-            if (!f.writable())
-                continue;
-            reflect::Value v = f.Get(from);
-            if (HoldsReferences(f.type()))
-                Remap(v, map);
-            if (!f.Set(to, v))
-                Log::ErrorFormat("Instantiate: field {}.{} could not be copied", c.type->name(),
-                                 f.name());
-        }
+        for (const auto& f : c.type->fields())
+            f.Copy(c.source, c.copy, map);
     }
 }
 
@@ -176,6 +179,7 @@ Ref<GameObject> Copy(const GameObject& original, const Placement& placement, Cop
     try {
         std::vector<ComponentCopy> components;
         copy = CopyStructure(original, map, components);
+        map.Seal();
         CopyFields(components, map);
     } catch (...) {
         Log::CurrentException("Instantiate");
@@ -203,10 +207,10 @@ Ref<Component> InstantiateComponent(const Component& original, const Placement& 
     CopyMap map;
     if (!Copy(*go, placement, map))
         return {};
-    auto it = map.find(&original);
-    if (it == map.end())
+    Object* copy = map.CopyOf(&original);
+    if (copy == nullptr)
         return {};
-    return Ref<Component>(static_cast<Component*>(it->second));
+    return Ref<Component>(static_cast<Component*>(copy));
 }
 
 }  // namespace content

@@ -29,7 +29,9 @@ Ref<GameObject> Component::gameObjectRef() const {
     return Ref<GameObject>(gameObject_);
 }
 
-Behaviour::Behaviour() = default;
+Behaviour::Behaviour() {
+    isBehaviour_ = true;
+}
 
 Behaviour::~Behaviour() {
     if (updateSlot_ >= 0)

@@ -67,9 +67,11 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Lifecycle;
+    friend class Behaviour;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
     bool created_ = false;
+    bool isBehaviour_ = false;  // set by Behaviour: the lifecycle tells them apart without a cast
 };
 
 class Behaviour : public Component {

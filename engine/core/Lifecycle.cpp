@@ -97,6 +97,23 @@ void Lifecycle::Create(Component& c) {
 }
 
 void Lifecycle::CreateTree(GameObject& root) {
+    // A tree that woke whole when it was placed has nothing left to create: no hook runs, so
+    // it needs no snapshot of its lists to stay alive through them. (Reads flags only.)
+    struct Check {
+        static bool Created(const GameObject& go) {
+            for (const auto& c : go.components_) {
+                if (!c->destroyed() && !c->created_)
+                    return false;
+            }
+            for (const auto& k : go.transform_->children_) {
+                if (!k->destroyed() && !Created(*k))
+                    return false;
+            }
+            return true;
+        }
+    };
+    if (Check::Created(root))
+        return;
     auto comps = root.components_;
     for (auto& c : comps) {
         if (!c->destroyed())
@@ -164,7 +181,7 @@ void Lifecycle::Activate(GameObject& go) {
         if (c->destroyed() || !go.activeInHierarchy_)
             continue;
         AwakeComponent(*c);
-        if (auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (auto* b = AsBehaviour(*c);
             b != nullptr && b->enabled_ && !b->destroyed() && go.activeInHierarchy_) {
             Enable(*b);
         }
@@ -184,7 +201,7 @@ void Lifecycle::Deactivate(GameObject& go) {
     for (auto& c : comps) {
         if (c->destroyed())
             continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+        if (auto* b = AsBehaviour(*c))
             Disable(*b);
         StopAllRoutines(OwnerKey(*c));
     }
@@ -199,7 +216,7 @@ void Lifecycle::ComponentAdded(GameObject& go, Component& c) {
     if (!go.activeInHierarchy_)
         return;
     AwakeComponent(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c);
+    if (auto* b = AsBehaviour(c);
         b != nullptr && b->enabled_ && !b->destroyed() && go.activeInHierarchy_) {
         Enable(*b);
     }
@@ -313,7 +330,7 @@ void Lifecycle::RunDeferredDestroys(float dt) {
 
 void Lifecycle::RunOnDestroy(Component& c) {
     StopAllRoutines(OwnerKey(c));
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = AsBehaviour(c)) {
         b->invokes_.clear();
     }
     if (c.awoken_) {
@@ -361,7 +378,7 @@ void Lifecycle::DestroyGameObject(GameObject& go) {
 void Lifecycle::Mark(GameObject& go) {
     go.MarkDestroyed();
     for (auto& c : go.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+        if (auto* b = AsBehaviour(*c))
             Unregister(*b);
         c->MarkDestroyed();
         c->gameObject_ = nullptr;
@@ -380,10 +397,10 @@ void Lifecycle::DestroyComponent(Component& c) {
         return;
     }
     auto keepAlive = c.shared_from_this();
-    if (auto* b = dynamic_cast<Behaviour*>(&c))
+    if (auto* b = AsBehaviour(c))
         Disable(*b);
     RunOnDestroy(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c))
+    if (auto* b = AsBehaviour(c))
         Unregister(*b);
     if (GameObject* go = c.gameObject_) {
         std::erase_if(go->components_, [&](const auto& p) { return p.get() == &c; });

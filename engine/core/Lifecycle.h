@@ -41,6 +41,10 @@ class Lifecycle {
     static void Reset();
 
   private:
+    // The component as a behaviour, or nullptr (a flag, not a cast through the hierarchy).
+    static Behaviour* AsBehaviour(Component& c) {
+        return c.isBehaviour_ ? static_cast<Behaviour*>(&c) : nullptr;
+    }
     static void Activate(GameObject& go);
     static void Deactivate(GameObject& go);
     static void Enable(Behaviour& b);

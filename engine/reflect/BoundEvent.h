@@ -83,6 +83,17 @@ struct ValueTraits<BoundEvent<Args...>> {
         static const TypeDesc d{Kind::Event};
         return d;
     }
+    static constexpr bool kRemaps = true;
+    // The persistent calls, their targets re-pointed; the code listeners are not copied.
+    static void Copy(const BoundEvent<Args...>& from, BoundEvent<Args...>& to,
+                     const ObjectRemap& remap) {
+        EventValue calls = from.persistentCalls();
+        for (auto& c : calls) {
+            if (Object* copy = remap.CopyOf(c.target.get()))
+                c.target = Ref<Object>(copy);
+        }
+        to.SetPersistentCalls(std::move(calls));
+    }
     static Value Get(const BoundEvent<Args...>& e) { return EventValue(e.persistentCalls()); }
     static bool Set(BoundEvent<Args...>& dst, const Value& v) {
         if (v.IsNone()) {

@@ -157,7 +157,9 @@ bool FloatFrom(const Value& v, double& out);
 }  // namespace detail
 
 // How a C++ field type maps to a Value. Specialised below for the supported types; AssetRef and
-// BoundEvent specialise it in their own headers.
+// BoundEvent specialise it in their own headers. Each also copies a value straight from one
+// instance to another (Copy), re-pointing references into a copied tree, and says whether it can
+// hold such references at all (kRemaps: a list of plain values is copied by one assignment).
 template <typename T>
 struct ValueTraits;
 
@@ -167,7 +169,9 @@ struct ValueTraits<bool> {
         static const TypeDesc d{Kind::Bool};
         return d;
     }
+    static constexpr bool kRemaps = false;
     static Value Get(const bool& v) { return v; }
+    static void Copy(const bool& from, bool& to, const ObjectRemap&) { to = from; }
     static bool Set(bool& dst, const Value& v) {
         const bool* b = v.As<bool>();
         if (b == nullptr)
@@ -184,6 +188,8 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueTraits<T
                                 static_cast<int>(sizeof(T) * 8)};
         return d;
     }
+    static constexpr bool kRemaps = false;
+    static void Copy(const T& from, T& to, const ObjectRemap&) { to = from; }
     static Value Get(const T& v) {
         if constexpr (std::is_signed_v<T>) {
             return static_cast<std::int64_t>(v);
@@ -201,6 +207,8 @@ struct ValueTraits<T> {
         static const TypeDesc d{Kind::Float, static_cast<int>(sizeof(T) * 8)};
         return d;
     }
+    static constexpr bool kRemaps = false;
+    static void Copy(const T& from, T& to, const ObjectRemap&) { to = from; }
     static Value Get(const T& v) { return static_cast<double>(v); }
     static bool Set(T& dst, const Value& v) {
         double d = 0.0;
@@ -222,6 +230,8 @@ struct ValueTraits<std::string> {
         static const TypeDesc d{Kind::String};
         return d;
     }
+    static constexpr bool kRemaps = false;
+    static void Copy(const std::string& from, std::string& to, const ObjectRemap&) { to = from; }
     static Value Get(const std::string& v) { return v; }
     static bool Set(std::string& dst, const Value& v) {
         const auto* s = v.As<std::string>();
@@ -238,6 +248,8 @@ struct PlainValueTraits {
         static const TypeDesc d{K};
         return d;
     }
+    static constexpr bool kRemaps = false;
+    static void Copy(const T& from, T& to, const ObjectRemap&) { to = from; }
     static Value Get(const T& v) { return v; }
     static bool Set(T& dst, const Value& v) {
         const T* p = v.As<T>();
@@ -263,6 +275,8 @@ struct ValueTraits<E> {
         static const TypeDesc d{Kind::Enum, 0, &ReflectEnum(static_cast<E*>(nullptr))};
         return d;
     }
+    static constexpr bool kRemaps = false;
+    static void Copy(const E& from, E& to, const ObjectRemap&) { to = from; }
     static Value Get(const E& v) { return static_cast<std::int64_t>(v); }
     static bool Set(E& dst, const Value& v) {
         std::int64_t raw = 0;
@@ -278,6 +292,17 @@ struct ValueTraits<std::vector<T>> {
     static const TypeDesc& Desc() {
         static const TypeDesc d{Kind::List, 0, nullptr, &ValueTraits<T>::Desc()};
         return d;
+    }
+    static constexpr bool kRemaps = ValueTraits<T>::kRemaps;
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, const ObjectRemap& remap) {
+        if constexpr (!kRemaps) {
+            to = from;
+        } else {
+            std::vector<T> out(from.size());
+            for (std::size_t i = 0; i < from.size(); ++i)
+                ValueTraits<T>::Copy(from[i], out[i], remap);
+            to = std::move(out);
+        }
     }
     static Value Get(const std::vector<T>& v) {
         ValueList out;
@@ -310,6 +335,13 @@ requires(InClassDescribed<T> && !std::is_base_of_v<Object, T>) struct ValueTrait
         static const TypeDesc d{Kind::Record, 0, nullptr, nullptr, &detail::TargetOf<T>};
         return d;
     }
+    // Records are copied field by field (a member left out of the description keeps the
+    // destination's value); whether they hold references is not known here.
+    static constexpr bool kRemaps = true;
+    static void Copy(const T& from, T& to, const ObjectRemap& remap) {
+        for (const auto& f : TypeOf<T>().fields())
+            f.Copy(&from, &to, remap);
+    }
     static Value Get(const T& v) {
         RecordValue out;
         const auto& fields = TypeOf<T>().fields();
@@ -340,6 +372,20 @@ struct ValueTraits<Ref<T>> {
                                 &detail::Accepts<T>};
         return d;
     }
+    static constexpr bool kRemaps = true;
+    static void Copy(const Ref<T>& from, Ref<T>& to, const ObjectRemap& remap) {
+        T* p = from.get();
+        if (p == nullptr) {
+            to = nullptr;
+            return;
+        }
+        Object* copy = remap.CopyOf(::engine::detail::AsObject(p));
+        if (copy == nullptr) {
+            to = from;
+            return;
+        }
+        to = Ref<T>(dynamic_cast<T*>(copy));
+    }
     static Value Get(const Ref<T>& r) {
         T* p = r.get();
         if (p == nullptr)
@@ -368,8 +414,10 @@ struct ValueTraits<Ref<T>> {
 };
 
 template <typename T>
-concept Reflectable = requires {
+concept Reflectable = requires(const T& from, T& to, const ObjectRemap& remap) {
     ValueTraits<T>::Desc();
+    ValueTraits<T>::Copy(from, to, remap);
+    bool{ValueTraits<T>::kRemaps};
 };
 
 namespace detail {
@@ -447,15 +495,20 @@ class TypeBuilder {
         static_assert(Reflectable<V>, "unsupported field type");
         using Tr = ValueTraits<V>;
         FieldInfo::Setter set;
+        FieldInfo::Copier copy;
         if constexpr (!std::is_const_v<M>) {
             set = [member](void* self, const Value& v) {
                 return Tr::Set(static_cast<T*>(self)->*member, v);
+            };
+            copy = [member](const void* from, void* to, const ObjectRemap& remap) {
+                Tr::Copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member,
+                         remap);
             };
         }
         info_.fields_.emplace_back(
             std::string(name), Tr::Desc(),
             [member](const void* self) { return Tr::Get(static_cast<const T*>(self)->*member); },
-            std::move(set), &info_);
+            std::move(set), std::move(copy), &info_);
         return *this;
     }
 
@@ -477,6 +530,11 @@ class TypeBuilder {
                     return false;
                 std::invoke(setter, *static_cast<T*>(self), std::move(tmp));
                 return true;
+            },
+            [getter, setter](const void* from, void* to, const ObjectRemap& remap) {
+                V tmp{};
+                Tr::Copy(std::invoke(getter, *static_cast<const T*>(from)), tmp, remap);
+                std::invoke(setter, *static_cast<T*>(to), std::move(tmp));
             },
             &info_);
         return *this;
@@ -518,9 +576,14 @@ class TypeBuilder {
         for (const FieldInfo& f : base.fields()) {
             const FieldInfo* bf = &f;
             FieldInfo::Setter set;
+            FieldInfo::Copier copy;
             if (bf->writable()) {
                 set = [bf](void* self, const Value& v) {
                     return bf->Set(static_cast<B*>(static_cast<T*>(self)), v);
+                };
+                copy = [bf](const void* from, void* to, const ObjectRemap& remap) {
+                    bf->Copy(static_cast<const B*>(static_cast<const T*>(from)),
+                             static_cast<B*>(static_cast<T*>(to)), remap);
                 };
             }
             info_.fields_.emplace_back(
@@ -528,7 +591,7 @@ class TypeBuilder {
                 [bf](const void* self) {
                     return bf->Get(static_cast<const B*>(static_cast<const T*>(self)));
                 },
-                std::move(set), bf->declaredBy());
+                std::move(set), std::move(copy), bf->declaredBy());
         }
         for (const MethodInfo& m : base.methods()) {
             const MethodInfo* bm = &m;

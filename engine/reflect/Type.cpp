@@ -216,6 +216,15 @@ std::shared_ptr<Object> TypeInfo::CreateObject() const {
     return createObject_(create_());
 }
 
+std::shared_ptr<Object> TypeInfo::CreateObject(void*& self) const {
+    self = nullptr;
+    if (!create_ || createObject_ == nullptr)
+        return nullptr;
+    auto instance = create_();
+    self = instance.get();
+    return createObject_(instance);
+}
+
 const TypeInfo* Registry::Find(std::string_view name) {
     auto& r = R();
     if (auto it = r.byFullName.find(name); it != r.byFullName.end())

@@ -95,17 +95,31 @@ struct TypeDesc {
     std::uint64_t MaxUInt() const;
 };
 
+// Where a copy of an object tree finds the copy of an object of the original tree. Objects
+// outside the original have none: references to them stay as they are.
+class ObjectRemap {
+  public:
+    virtual Object* CopyOf(const Object* original) const = 0;
+
+  protected:
+    ~ObjectRemap() = default;
+};
+
 class FieldInfo {
   public:
     using Getter = std::function<Value(const void*)>;
     using Setter = std::function<bool(void*, const Value&)>;
+    // Copies the field of `from` into `to` (instances of the same class) without going through
+    // a Value, re-pointing references through the remap.
+    using Copier = std::function<void(const void* from, void* to, const ObjectRemap&)>;
 
-    FieldInfo(std::string name, const TypeDesc& type, Getter get, Setter set,
+    FieldInfo(std::string name, const TypeDesc& type, Getter get, Setter set, Copier copy,
               const TypeInfo* declaredBy)
         : name_(std::move(name)),
           type_(&type),
           get_(std::move(get)),
           set_(std::move(set)),
+          copy_(std::move(copy)),
           declaredBy_(declaredBy) {}
 
     const std::string& name() const { return name_; }
@@ -118,12 +132,19 @@ class FieldInfo {
     Value Get(const void* self) const { return get_(self); }
     // False (and nothing changed) when the value does not fit the field.
     bool Set(void* self, const Value& v) const { return set_ && set_(self, v); }
+    // Copies the field from one instance to another of the same class (what Set(to, Get(from))
+    // does, with references inside the copied tree re-pointed); nothing for read-only fields.
+    void Copy(const void* from, void* to, const ObjectRemap& remap) const {
+        if (copy_)
+            copy_(from, to, remap);
+    }
 
   private:
     std::string name_;
     const TypeDesc* type_;
     Getter get_;
     Setter set_;
+    Copier copy_;
     const TypeInfo* declaredBy_;
 };
 
@@ -174,6 +195,9 @@ class TypeInfo {
     std::shared_ptr<void> Create() const { return create_ ? create_() : nullptr; }
     // For object classes: a new instance as an Object, or none.
     std::shared_ptr<Object> CreateObject() const;
+    // Same, also giving the instance as a pointer to this class (for FieldInfo::Get/Set/Copy)
+    // in `self`, without a cast.
+    std::shared_ptr<Object> CreateObject(void*& self) const;
     // For object classes: `obj` as a pointer to this class (for FieldInfo::Get/Set), or none
     // when it is not one.
     void* FromObject(Object* obj) const { return fromObject_ ? fromObject_(obj) : nullptr; }

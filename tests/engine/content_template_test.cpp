@@ -125,6 +125,88 @@ TEST_F(ContentTemplateTest, ReferencesOutsideTheCopiedTreeStayOnTheOriginalTarge
     EXPECT_EQ(c->GetComponent<Door>()->counter, counter);
 }
 
+// References held deeper than a plain field: in lists, in records (alone and in lists of
+// records), in a base class's fields and behind accessors.
+struct Link {
+    std::string name;
+    Ref<GameObject> to;
+    std::vector<Ref<Transform>> along;
+    TB_RECORD(Link, "Tests") {
+        type.Field("name", &Link::name).Field("to", &Link::to).Field("along", &Link::along);
+    }
+};
+
+class LinkBase : public Behaviour {
+  public:
+    Ref<Transform> anchor;
+    TB_REFLECT(LinkBase, "Tests", Behaviour) { type.Field("anchor", &LinkBase::anchor); }
+};
+
+class Linker : public LinkBase {
+  public:
+    std::vector<Ref<Transform>> stops;
+    std::vector<int> weights;
+    Link main;
+    std::vector<Link> extra;
+    Ref<GameObject> Target() const { return target_; }
+    void SetTarget(Ref<GameObject> t) { target_ = std::move(t); }
+    TB_REFLECT(Linker, "Tests", LinkBase) {
+        type.Field("stops", &Linker::stops)
+            .Field("weights", &Linker::weights)
+            .Field("main", &Linker::main)
+            .Field("extra", &Linker::extra)
+            .Property("target", &Linker::Target, &Linker::SetTarget);
+    }
+
+  private:
+    Ref<GameObject> target_;
+};
+
+TEST_F(ContentTemplateTest, NestedReferencesPointIntoTheCopyAndOutsideOnesStay) {
+    auto outside = GameObject::Create("Outside");
+    auto live = GameObject::Create("Root");
+    auto a = GameObject::Create("A", &live->transform());
+    auto b = GameObject::Create("B", &a->transform());
+    auto linker = live->AddComponent<Linker>();
+    linker->anchor = &b->transform();
+    linker->stops = {&a->transform(), &outside->transform(), nullptr, &b->transform()};
+    linker->weights = {3, 1, 2};
+    linker->main = Link{"main", b, {&live->transform(), &outside->transform()}};
+    linker->extra = {Link{"x", outside, {&a->transform()}}, Link{"y", a, {}}};
+    linker->SetTarget(b);
+
+    auto copy = Instantiate(*live);
+    ASSERT_TRUE(copy);
+    auto c = copy->GetComponent<Linker>();
+    ASSERT_TRUE(c);
+    GameObject& ca = Child(*copy, "A");
+    GameObject& cb = Child(*copy, "A/B");
+    EXPECT_EQ(c->anchor.get(), &cb.transform());
+    ASSERT_EQ(c->stops.size(), 4u);
+    EXPECT_EQ(c->stops[0].get(), &ca.transform());
+    EXPECT_EQ(c->stops[1].get(), &outside->transform());
+    EXPECT_FALSE(c->stops[2]);
+    EXPECT_EQ(c->stops[3].get(), &cb.transform());
+    EXPECT_EQ(c->weights, (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(c->main.name, "main");
+    EXPECT_EQ(c->main.to.get(), &cb);
+    ASSERT_EQ(c->main.along.size(), 2u);
+    EXPECT_EQ(c->main.along[0].get(), &copy->transform());
+    EXPECT_EQ(c->main.along[1].get(), &outside->transform());
+    ASSERT_EQ(c->extra.size(), 2u);
+    EXPECT_EQ(c->extra[0].name, "x");
+    EXPECT_EQ(c->extra[0].to, outside);
+    ASSERT_EQ(c->extra[0].along.size(), 1u);
+    EXPECT_EQ(c->extra[0].along[0].get(), &ca.transform());
+    EXPECT_EQ(c->extra[1].to.get(), &ca);
+    EXPECT_TRUE(c->extra[1].along.empty());
+    EXPECT_EQ(c->Target().get(), &cb);
+    // The original is untouched.
+    EXPECT_EQ(linker->main.to, b);
+    EXPECT_EQ(linker->stops[0].get(), &a->transform());
+    EXPECT_EQ(log_->Count(LogType::Error), 0u) << log_->Dump();
+}
+
 TEST_F(ContentTemplateTest, PlacesCopiesInTheWorldOrUnderAParent) {
     auto parent = GameObject::Create("Parent");
     parent->transform().SetPosition({10.f, 0.f, 0.f});
