@@ -34,8 +34,7 @@ Behaviour::Behaviour() {
 }
 
 Behaviour::~Behaviour() {
-    if (updateSlot_ >= 0)
-        Lifecycle::Unregister(*this);
+    Lifecycle::Unregister(*this);
 }
 
 void Behaviour::SetEnabled(bool on) {

@@ -2,6 +2,8 @@
 // Component: something attached to a GameObject. Behaviour: a component with an enabled flag and
 // the lifecycle callbacks the frame calls (Awake, OnEnable, Start, Update, LateUpdate, OnDisable,
 // OnDestroy, application focus/pause/quit), its own routines and delayed calls.
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -121,7 +123,14 @@ class Behaviour : public Component {
   private:
     friend class Lifecycle;
     friend class GameObject;
+    template <typename T>
+    friend void NoteFrameHooks(T& component);
     bool runsBaseUpdate_ = false;
+    // Whether the concrete class has its own Update / LateUpdate: the frame visits only those
+    // that do. Set where the class is known (NoteFrameHooks); a behaviour made elsewhere is
+    // visited by both.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     struct Invokable {
         std::string name;
         std::function<void()> fn;
@@ -136,12 +145,35 @@ class Behaviour : public Component {
     bool enabled_ = true;
     bool started_ = false;
     bool startQueued_ = false;
-    std::int32_t updateSlot_ = -1;
+    // Places in the frame's lists (enabled behaviours, those with Update, those with
+    // LateUpdate), -1 when not in the list.
+    std::int32_t slots_[3] = {-1, -1, -1};
     std::vector<Invokable> invokables_;
     std::vector<PendingInvoke> invokes_;
     bool invokeRegistered_ = false;
 };
 
 using MonoBehaviour = Behaviour;
+
+// True when T (or a class between it and Behaviour) declares its own Update / LateUpdate. An
+// override the caller cannot name (protected or private) counts as one.
+template <typename T>
+inline constexpr bool kHasOwnUpdate =
+    !requires { { &T::Update } -> std::same_as<void (Behaviour::*)()>; };
+template <typename T>
+inline constexpr bool kHasOwnLateUpdate =
+    !requires { { &T::LateUpdate } -> std::same_as<void (Behaviour::*)()>; };
+
+// Records on a freshly made component of concrete class T which per-frame hooks its class has.
+// The factories call it (AddComponent<T>, described classes made by name); nothing to do for a
+// component that is no behaviour.
+template <typename T>
+void NoteFrameHooks(T& component) {
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        Behaviour& b = component;
+        b.hasUpdate_ = kHasOwnUpdate<T>;
+        b.hasLateUpdate_ = kHasOwnLateUpdate<T>;
+    }
+}
 
 }  // namespace engine

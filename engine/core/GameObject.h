@@ -51,6 +51,7 @@ class GameObject : public Object {
     Ref<T> AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_shared<T>();
+        NoteFrameHooks(*c);
         T* raw = c.get();
         AddComponent(std::shared_ptr<Component>(std::move(c)));
         return Ref<T>(raw);

@@ -16,13 +16,21 @@ struct DeferredDestroy {
     std::int64_t frame;
 };
 
-struct LifecycleState {
-    // Enabled behaviours of active objects, in the order they were enabled. Removals leave holes
-    // (nullptr) that are compacted once they make up half the list and no pass is running, so a
-    // run of disables (destroying a tree) costs its own size, not the size of the list each.
-    std::vector<Behaviour*> active;
+// One of the frame's lists of behaviours, in the order they were enabled. Removals leave holes
+// (nullptr) that are compacted once they make up half the list and no pass over it is running,
+// so a run of disables (destroying a tree) costs its own size, not the size of the list each.
+struct PassList {
+    std::vector<Behaviour*> items;
     std::size_t holes = 0;
     int iterating = 0;
+};
+
+enum ListId : int { kEnabled = 0, kUpdates = 1, kLateUpdates = 2, kLists = 3 };
+
+struct LifecycleState {
+    // kEnabled: every enabled behaviour of an active object (focus, pause and quit go to these);
+    // kUpdates / kLateUpdates: the ones among them whose class has Update / LateUpdate.
+    PassList lists[kLists];
     std::vector<Ref<Behaviour>> startQueue;
     std::vector<Ref<Behaviour>> invokers;
     std::vector<DeferredDestroy> destroys;
@@ -37,41 +45,67 @@ const void* OwnerKey(const Component& c) {
     return static_cast<const Object*>(&c);
 }
 
-void Compact() {
-    auto& s = L();
-    if (s.holes == 0 || s.iterating > 0 || s.holes * 2 < s.active.size())
+void Compact(int id) {
+    PassList& l = L().lists[id];
+    if (l.holes == 0 || l.iterating > 0 || l.holes * 2 < l.items.size())
         return;
     std::size_t w = 0;
-    for (std::size_t r = 0; r < s.active.size(); ++r) {
-        Behaviour* b = s.active[r];
+    for (std::size_t r = 0; r < l.items.size(); ++r) {
+        Behaviour* b = l.items[r];
         if (b == nullptr)
             continue;
-        s.active[w] = b;
-        Lifecycle::SetSlot(*b, static_cast<std::int32_t>(w));
+        l.items[w] = b;
+        Lifecycle::SlotOf(*b, id) = static_cast<std::int32_t>(w);
         ++w;
     }
-    s.active.resize(w);
-    s.holes = 0;
+    l.items.resize(w);
+    l.holes = 0;
 }
 
+void Join(Behaviour& b, int id) {
+    PassList& l = L().lists[id];
+    std::int32_t& slot = Lifecycle::SlotOf(b, id);
+    if (slot >= 0)
+        return;
+    slot = static_cast<std::int32_t>(l.items.size());
+    l.items.push_back(&b);
+}
+
+void Leave(Behaviour& b, int id) {
+    PassList& l = L().lists[id];
+    std::int32_t& slot = Lifecycle::SlotOf(b, id);
+    if (slot < 0)
+        return;
+    if (static_cast<std::size_t>(slot) < l.items.size()) {
+        l.items[static_cast<std::size_t>(slot)] = nullptr;
+        ++l.holes;
+    }
+    slot = -1;
+    Compact(id);
+}
+
+// Visits the list as it stood when the pass began (behaviours enabled meanwhile wait for the
+// next pass; removed ones are skipped). An empty list costs nothing.
 template <typename F>
-void ForEachActive(F&& f) {
-    auto& s = L();
-    ++s.iterating;
-    std::size_t n = s.active.size();
+void ForEachIn(int id, F&& f) {
+    PassList& l = L().lists[id];
+    const std::size_t n = l.items.size();
+    if (n == l.holes)
+        return;
+    ++l.iterating;
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = s.active[i];
+        Behaviour* b = l.items[i];
         if (b != nullptr)
             f(*b);
     }
-    --s.iterating;
-    Compact();
+    --l.iterating;
+    Compact(id);
 }
 
 }  // namespace
 
-void Lifecycle::SetSlot(Behaviour& b, std::int32_t slot) {
-    b.updateSlot_ = slot;
+std::int32_t& Lifecycle::SlotOf(Behaviour& b, int list) {
+    return b.slots_[list];
 }
 
 void Lifecycle::Refresh(GameObject& go) {
@@ -139,10 +173,13 @@ void Lifecycle::AwakeComponent(Component& c) {
 
 void Lifecycle::Enable(Behaviour& b) {
     auto& s = L();
-    if (b.updateSlot_ >= 0)
+    if (b.slots_[kEnabled] >= 0)
         return;
-    b.updateSlot_ = static_cast<std::int32_t>(s.active.size());
-    s.active.push_back(&b);
+    Join(b, kEnabled);
+    if (b.hasUpdate_ || b.runsBaseUpdate_)
+        Join(b, kUpdates);
+    if (b.hasLateUpdate_)
+        Join(b, kLateUpdates);
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
         s.startQueue.emplace_back(&b);
@@ -151,27 +188,17 @@ void Lifecycle::Enable(Behaviour& b) {
 }
 
 void Lifecycle::Disable(Behaviour& b) {
-    auto& s = L();
-    if (b.updateSlot_ < 0)
+    if (b.slots_[kEnabled] < 0)
         return;
-    s.active[static_cast<std::size_t>(b.updateSlot_)] = nullptr;
-    b.updateSlot_ = -1;
-    ++s.holes;
-    Compact();
+    for (int id = 0; id < kLists; ++id)
+        Leave(b, id);
     SafeCall([&] { b.BaseOnDisable(); });
     SafeCall([&] { b.OnDisable(); });
 }
 
 void Lifecycle::Unregister(Behaviour& b) {
-    auto& s = L();
-    if (b.updateSlot_ < 0)
-        return;
-    if (static_cast<std::size_t>(b.updateSlot_) < s.active.size()) {
-        s.active[static_cast<std::size_t>(b.updateSlot_)] = nullptr;
-        ++s.holes;
-    }
-    b.updateSlot_ = -1;
-    Compact();
+    for (int id = 0; id < kLists; ++id)
+        Leave(b, id);
 }
 
 void Lifecycle::Activate(GameObject& go) {
@@ -243,7 +270,7 @@ void Lifecycle::RunStarts() {
         if (b == nullptr)
             continue;
         b->startQueued_ = false;
-        if (b->started_ || b->updateSlot_ < 0)
+        if (b->started_ || b->slots_[kEnabled] < 0)
             continue;  // disabled again: queued on next enable
         b->started_ = true;
         SafeCall([&] { b->Start(); });
@@ -251,7 +278,7 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunUpdates() {
-    ForEachActive([](Behaviour& b) {
+    ForEachIn(kUpdates, [](Behaviour& b) {
         if (!b.started_)
             return;
         if (b.runsBaseUpdate_)
@@ -261,7 +288,7 @@ void Lifecycle::RunUpdates() {
 }
 
 void Lifecycle::RunLateUpdates() {
-    ForEachActive([](Behaviour& b) {
+    ForEachIn(kLateUpdates, [](Behaviour& b) {
         if (b.started_)
             SafeCall([&] { b.LateUpdate(); });
     });
@@ -423,28 +450,30 @@ void Lifecycle::DestroyNow(Object& obj) {
 }
 
 void Lifecycle::BroadcastFocus(bool focus) {
-    ForEachActive([focus](Behaviour& b) { SafeCall([&] { b.OnApplicationFocus(focus); }); });
+    ForEachIn(kEnabled, [focus](Behaviour& b) { SafeCall([&] { b.OnApplicationFocus(focus); }); });
 }
 void Lifecycle::BroadcastPause(bool paused) {
-    ForEachActive([paused](Behaviour& b) { SafeCall([&] { b.OnApplicationPause(paused); }); });
+    ForEachIn(kEnabled, [paused](Behaviour& b) { SafeCall([&] { b.OnApplicationPause(paused); }); });
 }
 void Lifecycle::BroadcastQuit() {
-    ForEachActive([](Behaviour& b) { SafeCall([&] { b.OnApplicationQuit(); }); });
+    ForEachIn(kEnabled, [](Behaviour& b) { SafeCall([&] { b.OnApplicationQuit(); }); });
 }
 
 std::size_t Lifecycle::activeBehaviourCount() {
-    return L().active.size() - L().holes;
+    const PassList& l = L().lists[kEnabled];
+    return l.items.size() - l.holes;
 }
 
 void Lifecycle::Reset() {
     auto& s = L();
-    for (Behaviour* b : s.active) {
-        if (b != nullptr)
-            b->updateSlot_ = -1;
+    for (int id = 0; id < kLists; ++id) {
+        PassList& l = s.lists[id];
+        for (Behaviour* b : l.items) {
+            if (b != nullptr)
+                b->slots_[id] = -1;
+        }
+        l = PassList{};
     }
-    s.active.clear();
-    s.holes = 0;
-    s.iterating = 0;
     s.startQueue.clear();
     s.invokers.clear();
     s.destroys.clear();

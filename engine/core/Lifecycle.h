@@ -57,8 +57,8 @@ class Lifecycle {
     static void Mark(GameObject& go);
 
   public:
-    // Engine-internal bookkeeping of the update list.
-    static void SetSlot(Behaviour& b, std::int32_t slot);
+    // Engine-internal bookkeeping of the frame's lists: b's place in list `list`.
+    static std::int32_t& SlotOf(Behaviour& b, int list);
     static void Unregister(Behaviour& b);
 };
 

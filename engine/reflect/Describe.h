@@ -54,6 +54,8 @@ class Behaviour;
 class GameObject;
 class Transform;
 class RectTransform;
+template <typename T>
+void NoteFrameHooks(T& component);  // engine/core/Component.h
 }  // namespace engine
 
 namespace engine::reflect {
@@ -608,7 +610,12 @@ class TypeBuilder {
         info_.fullName_ = info_.nameSpace_.empty() ? info_.name_ : info_.nameSpace_ + "." + name;
         info_.cppType_ = typeid(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            info_.create_ = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+            info_.create_ = [] {
+                auto made = std::make_shared<T>();
+                if constexpr (std::is_base_of_v<Component, T>)
+                    NoteFrameHooks(*made);
+                return std::static_pointer_cast<void>(std::move(made));
+            };
             if constexpr (std::is_base_of_v<Object, T>) {
                 info_.createObject_ = [](const std::shared_ptr<void>& p) {
                     return std::shared_ptr<Object>(std::static_pointer_cast<T>(p));
