@@ -153,8 +153,9 @@ TEST_F(FrameOrderTest, EachPassVisitsTheBehavioursWithThatHookInEnableOrder) {
     go->AddComponent<LateOnly>()->tag = "b";
     go->AddComponent<HookedByBase>()->tag = "c";
     // Made by name, as a template copy makes it.
-    auto byName = std::dynamic_pointer_cast<Component>(
-        reflect::Registry::Find("Tests.Frame.HookedByName")->CreateObject());
+    const reflect::TypeInfo* type = reflect::Registry::Find("Tests.Frame.HookedByName");
+    ASSERT_NE(type, nullptr);
+    auto byName = std::dynamic_pointer_cast<Component>(type->CreateObject());
     ASSERT_NE(byName, nullptr);
     go->AddComponent(byName);
     // Made where its class is not known: both passes visit it.
