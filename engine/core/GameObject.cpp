@@ -89,6 +89,7 @@ void GameObject::AddComponent(std::shared_ptr<Component> component) {
         component->SetName(name());
     Component& c = *component;
     components_.push_back(std::move(component));
+    Transform::NoteHierarchyChanged();
     Lifecycle::ComponentAdded(*this, c);
 }
 

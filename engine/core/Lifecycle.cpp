@@ -400,6 +400,7 @@ void Lifecycle::DestroyGameObject(GameObject& go) {
         go.scene_->RemoveRoot(&go);
     }
     Mark(go);
+    Transform::NoteHierarchyChanged();
 }
 
 void Lifecycle::Mark(GameObject& go) {
@@ -415,8 +416,7 @@ void Lifecycle::Mark(GameObject& go) {
 }
 
 void Lifecycle::DestroyComponent(Component& c) {
-    if (dynamic_cast<Transform*>(&c) != nullptr && c.gameObject_ != nullptr &&
-        &c.gameObject_->transform() == &c) {
+    if (c.gameObject_ != nullptr && &c.gameObject_->transform() == &c) {
         Log::ErrorFormat(
             "Can't destroy Transform component of '{}'. If you want to destroy the game object, "
             "please call 'Destroy' on the game object instead.",
@@ -431,6 +431,7 @@ void Lifecycle::DestroyComponent(Component& c) {
         Unregister(*b);
     if (GameObject* go = c.gameObject_) {
         std::erase_if(go->components_, [&](const auto& p) { return p.get() == &c; });
+        Transform::NoteHierarchyChanged();
     }
     c.MarkDestroyed();
     c.gameObject_ = nullptr;

@@ -10,8 +10,21 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t g_hierarchyVersion = 1;
+}  // namespace
+
 Transform::Transform() = default;
+Transform::Transform(bool rect) : rect_(rect) {}
 Transform::~Transform() = default;
+
+std::uint64_t Transform::hierarchyVersion() {
+    return g_hierarchyVersion;
+}
+
+void Transform::NoteHierarchyChanged() {
+    ++g_hierarchyVersion;
+}
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
     for (const Transform* t = this; t != nullptr; t = t->parent_) {
@@ -138,6 +151,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         target->roots_.push_back(std::move(self));
         go.scene_ = target;
     }
+    NoteHierarchyChanged();
 
     if (keepWorld) {
         SetPosition(worldPos);

@@ -1,6 +1,7 @@
 #pragma once
 // Transform: position, rotation and scale, local and world, and the hierarchy. A transform owns
 // its children's game objects; a scene owns its roots.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -63,10 +64,35 @@ class Transform : public Component {
 
     const std::vector<std::shared_ptr<GameObject>>& childObjects() const { return children_; }
 
+    // Whether this is a RectTransform, known without a cast.
+    bool isRect() const { return rect_; }
+
+    // Changes whenever an object anywhere changes parent or gains or loses a component: a cache
+    // of what sits on and above a transform holds while this stays the same.
+    static std::uint64_t hierarchyVersion();
+    static void NoteHierarchyChanged();
+
+    // Scratch the UI layer keeps on each transform (engine/ui fills and reads it): the canvas on
+    // this object and the nearest one on or above it, valid while `version` equals
+    // hierarchyVersion(); and this transform's place in the layout batch `batch`.
+    struct UiCache {
+        std::uint64_t version = 0;
+        Component* ownCanvas = nullptr;
+        Component* nearestCanvas = nullptr;
+        std::uint64_t batch = 0;
+        std::uint32_t batchSlot = 0;
+    };
+    UiCache& uiCache() const { return uiCache_; }
+
+  protected:
+    explicit Transform(bool rect);
+
   private:
     friend class GameObject;
     friend class Scene;
     friend class Lifecycle;
+    bool rect_ = false;
+    mutable UiCache uiCache_;
     Vec3 localPosition_{};
     Quaternion localRotation_{};
     Vec3 localScale_{1.f, 1.f, 1.f};
@@ -77,6 +103,8 @@ class Transform : public Component {
 // Rectangle of UI layout: anchors, pivot and offsets relative to the parent rectangle.
 class RectTransform : public Transform {
   public:
+    RectTransform() : Transform(true) {}
+
     Vec2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
     Vec2 anchorMax() const { return anchorMax_; }
@@ -100,5 +128,13 @@ class RectTransform : public Transform {
     Vec2 anchoredPosition_{};
     Vec2 sizeDelta_{100.f, 100.f};
 };
+
+// The transform as a RectTransform, or none when it is a plain one.
+inline const RectTransform* AsRect(const Transform& t) {
+    return t.isRect() ? static_cast<const RectTransform*>(&t) : nullptr;
+}
+inline RectTransform* AsRect(Transform& t) {
+    return t.isRect() ? static_cast<RectTransform*>(&t) : nullptr;
+}
 
 }  // namespace engine

@@ -8,15 +8,38 @@
 
 namespace engine {
 
+namespace {
+const Transform::UiCache& Fresh(const Transform& t) {
+    Transform::UiCache& cache = t.uiCache();
+    const std::uint64_t version = Transform::hierarchyVersion();
+    if (cache.version == version)
+        return cache;
+    Canvas* own = nullptr;
+    if (GameObject* go = t.gameObjectOrNull())
+        own = go->GetComponent<Canvas>().get();
+    Canvas* nearest = own;
+    if (nearest == nullptr && t.parent() != nullptr)
+        nearest = Canvas::NearestTo(*t.parent());
+    cache.ownCanvas = own;
+    cache.nearestCanvas = nearest;
+    cache.version = version;
+    return cache;
+}
+}  // namespace
+
+Canvas* Canvas::On(const Transform& t) {
+    return static_cast<Canvas*>(Fresh(t).ownCanvas);
+}
+
+Canvas* Canvas::NearestTo(const Transform& t) {
+    return static_cast<Canvas*>(Fresh(t).nearestCanvas);
+}
+
 Canvas* Canvas::parentCanvas() const {
     GameObject* self = gameObjectOrNull();
-    if (self == nullptr)
+    if (self == nullptr || self->transform().parent() == nullptr)
         return nullptr;
-    for (Transform* t = self->transform().parent(); t != nullptr; t = t->parent()) {
-        if (auto c = t->gameObject().GetComponent<Canvas>())
-            return c.get();
-    }
-    return nullptr;
+    return NearestTo(*self->transform().parent());
 }
 
 Canvas& Canvas::rootCanvas() {
@@ -44,8 +67,12 @@ float Canvas::scaleFactor() const {
     GameObject* go = root->gameObjectOrNull();
     if (go == nullptr)
         return 1.f;
-    auto scaler = go->GetComponent<CanvasScaler>();
-    if (!scaler || !scaler->enabled())
+    if (root->scalerVersion_ != Transform::hierarchyVersion()) {
+        root->scaler_ = go->GetComponent<CanvasScaler>().get();
+        root->scalerVersion_ = Transform::hierarchyVersion();
+    }
+    const CanvasScaler* scaler = root->scaler_;
+    if (scaler == nullptr || !scaler->enabled())
         return 1.f;
     return scaler->ComputeScaleFactor(
         {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});

@@ -6,11 +6,15 @@
 // divided by its scale factor, centred on the screen. A nested canvas is laid out like any
 // rectangle and draws with its root canvas unless it overrides the sorting. Disabling a canvas
 // hides everything under it, nested canvases included.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Describe.h"
 
 namespace engine {
+
+class CanvasScaler;
 
 class Canvas : public Behaviour {
   public:
@@ -30,9 +34,17 @@ class Canvas : public Behaviour {
     // Enabled and active, with every canvas above it enabled.
     bool IsShown() const;
 
+    // The canvas on t's object, and the nearest canvas on t's object or above it; none when
+    // there is none. Kept on the transform until an object changes parent or components.
+    static Canvas* On(const Transform& t);
+    static Canvas* NearestTo(const Transform& t);
+
   private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
+    // The CanvasScaler on this canvas's object, looked up again after a component change.
+    mutable std::uint64_t scalerVersion_ = 0;
+    mutable const CanvasScaler* scaler_ = nullptr;
 
     TB_REFLECT(Canvas, "engine", Behaviour) {
         type.Field("sortingOrder", &Canvas::sortingOrder_)

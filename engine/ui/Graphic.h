@@ -1,6 +1,9 @@
 #pragma once
 // Graphic: the base of every UI element drawn on a canvas (images, labels). It has a colour,
 // can be hit by pointers (raycastTarget) and lives on an object with a RectTransform.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Describe.h"
@@ -13,6 +16,9 @@ class RectTransform;
 
 class Graphic : public Behaviour, public IColored {
   public:
+    Graphic() = default;
+    ~Graphic() override;
+
     Color color() const override { return color_; }
     void SetColor(Color c) override { color_ = c; }
     // Whether pointers can hit it (true by default).
@@ -24,7 +30,17 @@ class Graphic : public Behaviour, public IColored {
     // The nearest canvas on this object or above it, or none.
     Canvas* canvas() const;
 
+    // Every graphic that has woken and is not destroyed, in no particular order (what pointer
+    // raycasts look through instead of walking the scenes).
+    static const std::vector<Graphic*>& Woken();
+
+  protected:
+    void BaseAwake() final;
+    void BaseOnDestroy() final;
+
   private:
+    void Leave();
+    std::int32_t wokenSlot_ = -1;
     Color color_ = Color::white();
     bool raycastTarget_ = true;
 

@@ -9,6 +9,7 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectLayout.h"
@@ -47,8 +48,10 @@ bool Receives(const void* handlerObject) {
 
 template <typename H>
 bool HasHandler(const GameObject& go) {
-    for (const auto& h : go.GetComponents<H>()) {
-        if (Receives(detail::AsObject(h.get())))
+    for (const auto& c : go.components()) {
+        if (c->destroyed())
+            continue;
+        if (auto* h = dynamic_cast<H*>(c.get()); h != nullptr && Receives(detail::AsObject(h)))
             return true;
     }
     return false;
@@ -88,7 +91,11 @@ void Deliver(const Ref<GameObject>& target, F&& call) {
 struct Hit {
     Graphic* graphic;
     int sortingOrder;
-    std::size_t order;  // depth-first position
+    // Where the graphic stands in the scenes' depth-first order (an object before its
+    // children): its object's root's place among the loaded scenes' roots and the sibling index
+    // at each level below; then its place among its object's components.
+    std::vector<std::size_t> path;
+    std::size_t component;
 };
 
 bool CanvasesLetThrough(const Graphic& g) {
@@ -102,28 +109,70 @@ bool CanvasesLetThrough(const Graphic& g) {
     return raycaster && raycaster->isActiveAndEnabled();
 }
 
+template <typename T, typename U>
+std::size_t IndexIn(const std::vector<std::shared_ptr<T>>& list, const U& item) {
+    const T* wanted = &item;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == wanted)
+            return i;
+    }
+    return list.size();
+}
+
+void PlaceInHierarchy(Hit& hit) {
+    std::vector<std::size_t>& path = hit.path;
+    const GameObject& go = hit.graphic->gameObject();
+    hit.component = IndexIn(go.components(), *hit.graphic);
+    const Transform* t = &go.transform();
+    for (; t->parent() != nullptr; t = t->parent())
+        path.push_back(IndexIn(t->parent()->childObjects(), t->gameObject()));
+    // The root: scenes in load order, then the persistent scene, as FindObjectsOfType walks.
+    const GameObject& root = t->gameObject();
+    std::size_t before = 0;
+    bool found = false;
+    auto scenes = SceneManager::loadedScenes();
+    scenes.push_back(&SceneManager::persistentScene());
+    for (Scene* scene : scenes) {
+        const auto& roots = scene->roots();
+        const std::size_t i = IndexIn(roots, root);
+        if (i < roots.size()) {
+            before += i;
+            found = true;
+            break;
+        }
+        before += roots.size();
+    }
+    path.push_back(found ? before : static_cast<std::size_t>(-1));
+    std::reverse(path.begin(), path.end());
+}
+
 std::vector<Hit> Collect(Vec2 screen) {
     std::vector<Hit> hits;
-    const auto graphics = GameObject::FindObjectsOfType<Graphic>();
     // The layout cannot change during the raycast: each ancestor's rectangle is worked out once,
     // and the walks up to canvases and groups are only made for graphics under the point.
     RectLayoutBatch layout;
-    for (std::size_t i = 0; i < graphics.size(); ++i) {
-        Graphic* g = graphics[i].get();
-        if (g == nullptr || !g->isActiveAndEnabled() || !g->raycastTarget())
+    for (Graphic* g : Graphic::Woken()) {
+        if (!g->isActiveAndEnabled() || !g->raycastTarget())
             continue;
         RectTransform* rect = g->rectTransform();
         if (rect == nullptr || !layout.ContainsScreenPoint(*rect, screen))
             continue;
         if (!CanvasesLetThrough(*g) || !CanvasGroup::BlocksRaycastsAt(g->gameObject()))
             continue;
-        hits.push_back({g, g->canvas()->sortingCanvas().sortingOrder(), i});
+        hits.push_back({g, g->canvas()->sortingCanvas().sortingOrder(), {}, 0});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.sortingOrder != b.sortingOrder)
-            return a.sortingOrder > b.sortingOrder;
-        return a.order > b.order;
-    });
+    // Higher sorting order first, then later in the hierarchy first (drawn on top).
+    if (hits.size() > 1) {
+        for (Hit& h : hits)
+            PlaceInHierarchy(h);
+        std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+            if (a.sortingOrder != b.sortingOrder)
+                return a.sortingOrder > b.sortingOrder;
+            if (a.path != b.path)
+                return a.path > b.path;
+            return a.component > b.component;
+        });
+    }
     return hits;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -31,8 +32,6 @@ struct Affine {
     }
 };
 
-using Memo = std::unordered_map<const Transform*, std::unique_ptr<RectLayoutBatch::Entry>>;
-
 }  // namespace
 
 struct RectLayoutBatch::Entry {
@@ -44,15 +43,28 @@ struct RectLayoutBatch::Entry {
     std::optional<Affine> map;
 };
 
+// Entries by value; a deque, so an entry stays put while its ancestors' entries are added.
+struct RectLayoutBatch::Entries {
+    std::uint64_t id = 0;
+    std::deque<Entry> items;
+};
+
 namespace {
+
+using Memo = RectLayoutBatch::Entries;
+
+std::uint64_t g_nextBatch = 1;
 
 RectLayoutBatch::Entry* EntryOf(Memo* memo, const Transform& t) {
     if (memo == nullptr)
         return nullptr;
-    auto& slot = (*memo)[&t];
-    if (!slot)
-        slot = std::make_unique<RectLayoutBatch::Entry>();
-    return slot.get();
+    Transform::UiCache& cache = t.uiCache();
+    if (cache.batch != memo->id) {
+        cache.batch = memo->id;
+        cache.batchSlot = static_cast<std::uint32_t>(memo->items.size());
+        memo->items.emplace_back();
+    }
+    return &memo->items[cache.batchSlot];
 }
 
 const Canvas* RootCanvasOn(const Transform& t, Memo* memo = nullptr) {
@@ -60,10 +72,8 @@ const Canvas* RootCanvasOn(const Transform& t, Memo* memo = nullptr) {
     if (e != nullptr && e->rootKnown)
         return e->root;
     const Canvas* found = nullptr;
-    if (GameObject* go = t.gameObjectOrNull()) {
-        auto canvas = go->GetComponent<Canvas>();
-        found = canvas && canvas->isRootCanvas() ? canvas.get() : nullptr;
-    }
+    if (const Canvas* canvas = Canvas::On(t); canvas != nullptr && canvas->isRootCanvas())
+        found = canvas;
     if (e != nullptr) {
         e->rootKnown = true;
         e->root = found;
@@ -78,7 +88,7 @@ Vec2 ScreenSize() {
 Vec2 PivotOf(const Transform& t, Memo* memo = nullptr) {
     if (RootCanvasOn(t, memo) != nullptr)
         return {0.5f, 0.5f};
-    const auto* rt = dynamic_cast<const RectTransform*>(&t);
+    const RectTransform* rt = AsRect(t);
     return rt != nullptr ? rt->pivot() : Vec2{};
 }
 
@@ -97,7 +107,7 @@ Vec2 SizeOf(const Transform& t, Memo* memo) {
     Vec2 size;
     if (const Canvas* canvas = RootCanvasOn(t, memo)) {
         size = ScreenSize() / canvas->scaleFactor();
-    } else if (const auto* rt = dynamic_cast<const RectTransform*>(&t); rt != nullptr) {
+    } else if (const RectTransform* rt = AsRect(t); rt != nullptr) {
         const Vec2 parentSize = t.parent() != nullptr ? SizeOf(*t.parent(), memo) : Vec2{};
         size = Mul2(parentSize, rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
     }
@@ -111,7 +121,7 @@ Vec2 SizeOf(const Transform& t, Memo* memo) {
 Affine LocalToParent(const Transform& t, Memo* memo = nullptr) {
     Vec2 offset = t.localPosition().xy();
     const Transform* parent = t.parent();
-    if (const auto* rt = dynamic_cast<const RectTransform*>(&t); rt != nullptr) {
+    if (const RectTransform* rt = AsRect(t); rt != nullptr) {
         Vec2 parentSize = parent != nullptr ? SizeOf(*parent, memo) : Vec2{};
         Vec2 parentMin = -Mul2(parent != nullptr ? PivotOf(*parent, memo) : Vec2{}, parentSize);
         Vec2 anchorRef =
@@ -119,9 +129,11 @@ Affine LocalToParent(const Transform& t, Memo* memo = nullptr) {
         offset += anchorRef + rt->anchoredPosition();
     }
     const Quaternion q = t.localRotation();
+    const Vec3 s = t.localScale();
+    if (q.x == 0.f && q.y == 0.f && q.z == 0.f)  // not turned: the common case
+        return {s.x, 0.f, 0.f, s.y, offset.x, offset.y};
     const Vec3 ex = q * Vec3{1.f, 0.f, 0.f};
     const Vec3 ey = q * Vec3{0.f, 1.f, 0.f};
-    const Vec3 s = t.localScale();
     return {ex.x * s.x, ex.y * s.x, ey.x * s.y, ey.y * s.y, offset.x, offset.y};
 }
 
@@ -209,11 +221,13 @@ std::optional<Vec2> RectLayout::LocalToScreen(const Transform& t, Vec2 local) {
     return m->Apply(local);
 }
 
-RectLayoutBatch::RectLayoutBatch() = default;
+RectLayoutBatch::RectLayoutBatch() : entries_(std::make_unique<Entries>()) {
+    entries_->id = g_nextBatch++;
+}
 RectLayoutBatch::~RectLayoutBatch() = default;
 
 bool RectLayoutBatch::ContainsScreenPoint(const Transform& t, Vec2 screen) {
-    return Contains(t, screen, &entries_);
+    return Contains(t, screen, entries_.get());
 }
 
 bool RectLayout::ContainsScreenPoint(const Transform& t, Vec2 screen) {

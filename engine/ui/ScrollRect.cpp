@@ -40,7 +40,7 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 RectTransform* ScrollRect::viewRect() const {
     if (viewport)
         return viewport.get();
-    return dynamic_cast<RectTransform*>(&const_cast<ScrollRect*>(this)->transform());
+    return AsRect(const_cast<ScrollRect*>(this)->transform());
 }
 
 Rect ScrollRect::ContentBounds() const {

@@ -157,13 +157,60 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"shrunk to nothing",
                  [](UiPointerTest&, const Ref<Image>& g) {
                      g->transform().SetLocalScale({0.f, 0.f, 1.f});
-                 }}),
+                 }},
+        PassCase{"object destroyed",
+                 [](UiPointerTest&, const Ref<Image>& g) {
+                     Object::DestroyImmediate(&g->gameObject());
+                 }},
+        PassCase{"moved under a canvas without raycaster",
+                 [](UiPointerTest&, const Ref<Image>& g) {
+                     auto bare = GameObject::CreateUI("bare");
+                     bare->AddComponent<Canvas>()->SetSortingOrder(3);
+                     g->transform().SetParent(&bare->transform(), false);
+                 }},
+        PassCase{"a canvas without raycaster added on it",
+                 [](UiPointerTest&, const Ref<Image>& g) { g->gameObject().AddComponent<Canvas>(); }}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)
             c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
         return n;
     });
+
+TEST_F(UiPointerTest, CanvasChangesAboveAGraphicReachTheNextRaycast) {
+    auto panel = GameObject::CreateUI("panel", &view_->transform());
+    Stretch(panel);
+    MakeImage("top", panel->transform(), {100.f, 100.f, 300.f, 300.f});
+    auto under = MakeCanvas("under", -10);
+    MakeImage("beneath", under->transform(), {0.f, 0.f, 1080.f, 1920.f});
+    EXPECT_EQ(Top({200.f, 200.f}), "top");
+
+    auto nested = panel->AddComponent<Canvas>();  // no raycaster of its own
+    EXPECT_EQ(Top({200.f, 200.f}), "beneath");
+    Object::DestroyImmediate(nested.get());
+    EXPECT_EQ(Top({200.f, 200.f}), "top");
+
+    auto bare = GameObject::CreateUI("bare");
+    bare->AddComponent<Canvas>();
+    panel->transform().SetParent(&bare->transform(), false);
+    EXPECT_EQ(Top({200.f, 200.f}), "beneath");
+    panel->transform().SetParent(&view_->transform(), false);
+    EXPECT_EQ(Top({200.f, 200.f}), "top");
+}
+
+TEST_F(UiPointerTest, HitsAcrossRootsAndScenesStackInLoadOrder) {
+    auto first = MakeCanvas("first", 0);
+    MakeImage("first image", first->transform(), {0.f, 0.f, 500.f, 500.f});
+    auto second = MakeCanvas("second", 0);
+    MakeImage("second image", second->transform(), {0.f, 0.f, 500.f, 500.f});
+    EXPECT_EQ(Top({10.f, 10.f}), "second image");
+    // Kept across scene changes: stacked after every loaded scene's roots.
+    Object::DontDestroyOnLoad(first.get());
+    EXPECT_EQ(Top({10.f, 10.f}), "first image");
+    auto all = PointerEvents::RaycastAll({10.f, 10.f});
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1]->gameObject().name(), "second image");
+}
 
 TEST_F(UiPointerTest, NonInteractableGroupsStillTakeThePointer) {
     // Added after the view, but drawn first.
