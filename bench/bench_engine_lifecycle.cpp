@@ -1,9 +1,11 @@
 // Cost of destroying a live tree and of tearing an engine down. Destroying a 400-component tree
-// is read against copying the same tree (BM_CloneTree400) in the same engine, with 0, 1 and 16
-// other such trees alive: the destroy must not grow with what else is alive. Engine teardown with
+// that was made before 0, 1 or 16 other such trees (so its behaviours sit at the front of the
+// frame's lists, ahead of everything the others added) is read against copying the same tree
+// (BM_CloneTree400) in the same engine: the destroy must not grow with what else is alive. Engine teardown with
 // 10,000 behaviours is read against freeing as many plain heap objects (BM_FreePlainObjects).
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,20 +46,24 @@ Ref<GameObject> MakeTree() {
     return root;
 }
 
+// The trees alive are kept oldest first; each iteration destroys the oldest (made before all the
+// others) and, untimed, makes a new one at the end, so the count stays the same.
 void BM_DestroyTree400(benchmark::State& state) {
     Log::SetConsole(false);
     Engine engine;
-    std::vector<Ref<GameObject>> others;
-    for (int i = 0; i < state.range(0); ++i)
-        others.push_back(MakeTree());
-    auto live = MakeTree();
+    std::deque<Ref<GameObject>> trees;
+    for (int i = 0; i <= state.range(0); ++i)
+        trees.push_back(MakeTree());
     engine.Step(1.f / 60.f);
     for (auto _ : state) {
+        Object::DestroyImmediate(trees.front().get());
         state.PauseTiming();
-        auto copy = Instantiate(*live);
+        trees.pop_front();
+        trees.push_back(MakeTree());
+        engine.Step(1.f / 60.f);  // the new tree starts, as a live one has
         state.ResumeTiming();
-        Object::DestroyImmediate(copy.get());
     }
+    state.counters["other_trees"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_DestroyTree400)->Arg(0)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
