@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -34,59 +35,37 @@ struct Affine {
 
 }  // namespace
 
+// What a batch knows of one transform: its size and pivot in its own space, and the map from that
+// space to screen pixels when it is under a root canvas.
 struct RectLayoutBatch::Entry {
-    bool rootKnown = false;
-    const Canvas* root = nullptr;
-    bool sizeKnown = false;
     Vec2 size;
-    bool mapKnown = false;
-    std::optional<Affine> map;
+    Vec2 pivot;
+    bool mapped = false;
+    Affine map;
 };
 
-// Entries by value; a deque, so an entry stays put while its ancestors' entries are added.
+// Entries by value, found through the slot each transform notes for the batch it was last asked
+// about; an entry is looked up by its index again after its ancestors' entries are added.
 struct RectLayoutBatch::Entries {
     std::uint64_t id = 0;
-    std::deque<Entry> items;
+    std::vector<Entry> items;
 };
 
 namespace {
 
-using Memo = RectLayoutBatch::Entries;
-
 std::uint64_t g_nextBatch = 1;
 
-RectLayoutBatch::Entry* EntryOf(Memo* memo, const Transform& t) {
-    if (memo == nullptr)
-        return nullptr;
-    Transform::UiCache& cache = t.uiCache();
-    if (cache.batch != memo->id) {
-        cache.batch = memo->id;
-        cache.batchSlot = static_cast<std::uint32_t>(memo->items.size());
-        memo->items.emplace_back();
-    }
-    return &memo->items[cache.batchSlot];
-}
-
-const Canvas* RootCanvasOn(const Transform& t, Memo* memo = nullptr) {
-    RectLayoutBatch::Entry* e = EntryOf(memo, t);
-    if (e != nullptr && e->rootKnown)
-        return e->root;
-    const Canvas* found = nullptr;
-    if (const Canvas* canvas = Canvas::On(t); canvas != nullptr && canvas->isRootCanvas())
-        found = canvas;
-    if (e != nullptr) {
-        e->rootKnown = true;
-        e->root = found;
-    }
-    return found;
+const Canvas* RootCanvasOn(const Transform& t) {
+    const Canvas* canvas = Canvas::On(t);
+    return canvas != nullptr && canvas->isRootCanvas() ? canvas : nullptr;
 }
 
 Vec2 ScreenSize() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-Vec2 PivotOf(const Transform& t, Memo* memo = nullptr) {
-    if (RootCanvasOn(t, memo) != nullptr)
+Vec2 PivotOf(const Transform& t) {
+    if (RootCanvasOn(t) != nullptr)
         return {0.5f, 0.5f};
     const RectTransform* rt = AsRect(t);
     return rt != nullptr ? rt->pivot() : Vec2{};
@@ -100,31 +79,26 @@ Vec2 Mul2(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
 }
 
-Vec2 SizeOf(const Transform& t, Memo* memo) {
-    RectLayoutBatch::Entry* e = EntryOf(memo, t);
-    if (e != nullptr && e->sizeKnown)
-        return e->size;
-    Vec2 size;
-    if (const Canvas* canvas = RootCanvasOn(t, memo)) {
-        size = ScreenSize() / canvas->scaleFactor();
-    } else if (const RectTransform* rt = AsRect(t); rt != nullptr) {
-        const Vec2 parentSize = t.parent() != nullptr ? SizeOf(*t.parent(), memo) : Vec2{};
-        size = Mul2(parentSize, rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
-    }
-    if (e != nullptr) {
-        e->sizeKnown = true;
-        e->size = size;
-    }
-    return size;
+// The size of a rectangle that is no root canvas, given its parent's size.
+Vec2 SizeIn(const Transform& t, Vec2 parentSize) {
+    const RectTransform* rt = AsRect(t);
+    if (rt == nullptr)
+        return {};
+    return Mul2(parentSize, rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
 }
 
-Affine LocalToParent(const Transform& t, Memo* memo = nullptr) {
+Vec2 SizeOf(const Transform& t) {
+    if (const Canvas* canvas = RootCanvasOn(t))
+        return ScreenSize() / canvas->scaleFactor();
+    return SizeIn(t, t.parent() != nullptr ? SizeOf(*t.parent()) : Vec2{});
+}
+
+// The map from t's space to its parent's, given the parent's size and pivot (zero without one).
+Affine LocalToParentIn(const Transform& t, Vec2 parentSize, Vec2 parentPivot) {
     Vec2 offset = t.localPosition().xy();
-    const Transform* parent = t.parent();
     if (const RectTransform* rt = AsRect(t); rt != nullptr) {
-        Vec2 parentSize = parent != nullptr ? SizeOf(*parent, memo) : Vec2{};
-        Vec2 parentMin = -Mul2(parent != nullptr ? PivotOf(*parent, memo) : Vec2{}, parentSize);
-        Vec2 anchorRef =
+        const Vec2 parentMin = -Mul2(parentPivot, parentSize);
+        const Vec2 anchorRef =
             parentMin + Mul2(parentSize, Lerp2(rt->anchorMin(), rt->anchorMax(), rt->pivot()));
         offset += anchorRef + rt->anchoredPosition();
     }
@@ -137,54 +111,93 @@ Affine LocalToParent(const Transform& t, Memo* memo = nullptr) {
     return {ex.x * s.x, ex.y * s.x, ey.x * s.y, ey.y * s.y, offset.x, offset.y};
 }
 
-// The map from the rectangle's space to screen pixels, when it is under a root canvas.
-std::optional<Affine> ToScreen(const Transform& t, Memo* memo = nullptr) {
-    RectLayoutBatch::Entry* e = EntryOf(memo, t);
-    if (e != nullptr && e->mapKnown)
-        return e->map;
-    std::optional<Affine> map;
-    if (const Canvas* canvas = RootCanvasOn(t, memo)) {
-        const float f = canvas->scaleFactor();
-        const Vec2 centre = ScreenSize() * 0.5f;
-        map = Affine{f, 0.f, 0.f, f, centre.x, centre.y};
-    } else if (const Transform* parent = t.parent(); parent != nullptr) {
-        if (auto up = ToScreen(*parent, memo))
-            map = up->Then(LocalToParent(t, memo));
-    }
-    if (e != nullptr) {
-        e->mapKnown = true;
-        e->map = map;
-    }
-    return map;
+Affine LocalToParent(const Transform& t) {
+    const Transform* parent = t.parent();
+    if (parent == nullptr)
+        return LocalToParentIn(t, {}, {});
+    return LocalToParentIn(t, SizeOf(*parent), PivotOf(*parent));
 }
 
-Rect LocalRectOf(const Transform& t, Memo* memo) {
-    const Vec2 size = SizeOf(t, memo);
-    const Vec2 min = -Mul2(PivotOf(t, memo), size);
+Affine RootCanvasMap(const Canvas& canvas) {
+    const float f = canvas.scaleFactor();
+    const Vec2 centre = ScreenSize() * 0.5f;
+    return Affine{f, 0.f, 0.f, f, centre.x, centre.y};
+}
+
+// The map from the rectangle's space to screen pixels, when it is under a root canvas.
+std::optional<Affine> ToScreen(const Transform& t) {
+    if (const Canvas* canvas = RootCanvasOn(t))
+        return RootCanvasMap(*canvas);
+    const Transform* parent = t.parent();
+    if (parent == nullptr)
+        return std::nullopt;
+    auto up = ToScreen(*parent);
+    if (!up)
+        return std::nullopt;
+    return up->Then(LocalToParent(t));
+}
+
+Rect LocalRectOf(const Transform& t) {
+    const Vec2 size = SizeOf(t);
+    const Vec2 min = -Mul2(PivotOf(t), size);
     return {min.x, min.y, size.x, size.y};
 }
 
-bool Contains(const Transform& t, Vec2 screen, Memo* memo) {
-    auto m = ToScreen(t, memo);
-    if (!m)
-        return false;
-    auto inverse = m->Inverse();
+bool Inside(const Affine& map, Vec2 size, Vec2 pivot, Vec2 screen) {
+    auto inverse = map.Inverse();
     if (!inverse)
         return false;
     const Vec2 local = inverse->Apply(screen);
-    const Rect r = LocalRectOf(t, memo);
-    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() &&
-           local.y <= r.yMax() && r.width > 0.f && r.height > 0.f;
+    const Vec2 min = -Mul2(pivot, size);
+    return local.x >= min.x && local.x <= min.x + size.x && local.y >= min.y &&
+           local.y <= min.y + size.y && size.x > 0.f && size.y > 0.f;
+}
+
+bool Contains(const Transform& t, Vec2 screen) {
+    auto m = ToScreen(t);
+    if (!m)
+        return false;
+    const Rect r = LocalRectOf(t);
+    return Inside(*m, {r.width, r.height}, PivotOf(t), screen);
+}
+
+// t's entry in the batch, worked out (with its ancestors') the first time it is asked for.
+std::uint32_t Fill(RectLayoutBatch::Entries& batch, const Transform& t) {
+    Transform::UiCache& cache = t.uiCache();
+    if (cache.batch == batch.id)
+        return cache.batchSlot;
+    RectLayoutBatch::Entry e;
+    if (const Canvas* canvas = RootCanvasOn(t)) {
+        e.size = ScreenSize() / canvas->scaleFactor();
+        e.pivot = {0.5f, 0.5f};
+        e.mapped = true;
+        e.map = RootCanvasMap(*canvas);
+    } else {
+        const Transform* parent = t.parent();
+        const RectLayoutBatch::Entry up =
+            parent != nullptr ? batch.items[Fill(batch, *parent)] : RectLayoutBatch::Entry{};
+        e.size = SizeIn(t, up.size);
+        const RectTransform* rt = AsRect(t);
+        e.pivot = rt != nullptr ? rt->pivot() : Vec2{};
+        if (up.mapped) {
+            e.mapped = true;
+            e.map = up.map.Then(LocalToParentIn(t, up.size, up.pivot));
+        }
+    }
+    cache.batch = batch.id;
+    cache.batchSlot = static_cast<std::uint32_t>(batch.items.size());
+    batch.items.push_back(e);
+    return cache.batchSlot;
 }
 
 }  // namespace
 
 Vec2 RectLayout::Size(const Transform& t) {
-    return SizeOf(t, nullptr);
+    return SizeOf(t);
 }
 
 Rect RectLayout::LocalRect(const Transform& t) {
-    return LocalRectOf(t, nullptr);
+    return LocalRectOf(t);
 }
 
 Rect RectLayout::RectInParent(const Transform& t) {
@@ -227,11 +240,12 @@ RectLayoutBatch::RectLayoutBatch() : entries_(std::make_unique<Entries>()) {
 RectLayoutBatch::~RectLayoutBatch() = default;
 
 bool RectLayoutBatch::ContainsScreenPoint(const Transform& t, Vec2 screen) {
-    return Contains(t, screen, entries_.get());
+    const Entry& e = entries_->items[Fill(*entries_, t)];
+    return e.mapped && Inside(e.map, e.size, e.pivot, screen);
 }
 
 bool RectLayout::ContainsScreenPoint(const Transform& t, Vec2 screen) {
-    return Contains(t, screen, nullptr);
+    return Contains(t, screen);
 }
 
 std::optional<Rect> RectLayout::ScreenBounds(const Transform& t) {
