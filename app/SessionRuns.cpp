@@ -135,8 +135,11 @@ bool SessionRun::Finish(host::Host& host) {
     }
     const auto* player = host.player();
     const std::size_t played = player != nullptr ? player->frame() : 0;
-    sdk::WriteFileAtomically((fs::path(dataDir_) / "replay.end.json").string(),
-                             state.dump(1) + "\n");
+    // The replay's own end state is kept beside its data for a look after a divergence; a
+    // failure to keep it does not change what the replay reached.
+    const std::string keptEnd = (fs::path(dataDir_) / "replay.end.json").string();
+    if (!sdk::WriteFileAtomically(keptEnd, state.dump(1) + "\n"))
+        std::fprintf(stderr, "trickbox: %s cannot be written\n", keptEnd.c_str());
     const std::string endFile = host::EndStatePath(file_);
     const auto recorded = json::parse(ReadWhole(endFile), nullptr, false);
     if (recorded.is_discarded() || !recorded.is_object()) {
