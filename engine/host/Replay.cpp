@@ -93,7 +93,9 @@ ReplayEvent EventFromJson(const json& j, JsonPath& path) {
         FailAt(path, "an event {\"touch\" | \"key\" | \"acceleration\" | \"screen\" | \"focus\" | "
                      "\"pause\" | \"advert\": ...}",
                &j);
-    const auto& [key, value] = *j.items().begin();
+    // The event's one member, held by name: the items view and its iterator are temporaries.
+    const std::string key = j.begin().key();
+    const json& value = j.begin().value();
     static constexpr std::string_view kKinds[] = {"touch", "key",   "acceleration", "screen",
                                                   "focus", "pause", "advert"};
     if (std::find(std::begin(kKinds), std::end(kKinds), key) == std::end(kKinds))
