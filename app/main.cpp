@@ -398,7 +398,8 @@ int RunGame(const host::Options& opt, SessionRun* session) {
 
 // `--level ADDRESS`: the level-testing harness. The level template is copied into a scene of
 // its own whose LevelAutoPlay files the services a level needs and plays it; the run reports
-// whether the level was solved within the frames.
+// whether the level was solved within the frames. It always runs headless; --screenshot and
+// --screenshot-every draw its frames as they do for the game.
 int RunLevel(const host::Options& opt) {
     int errors = 0;
     Engine engine;
@@ -426,21 +427,26 @@ int RunLevel(const host::Options& opt) {
         std::fprintf(stderr, "trickbox: '%s' is no level template of the catalogue\n", opt.level.c_str());
         return 1;
     }
+    host::Options headless = opt;
+    headless.headless = true;
+    headless.window = false;
+    auto runner = host::MakeHost(headless, engine, nullptr);
     SceneManager::LoadScene("LevelTest");
     Instantiate(*level, {0.f, 0.3f, 0.f}, Quaternion::identity());
     auto harness = GameObject::FindObjectOfType<Game::LevelAutoPlay>();
     const int limit = opt.frames > 0 ? opt.frames : 600;
     int stepped = 0;
     while (stepped < limit && harness && !harness->PlayEnded()) {
-        engine.Step(opt.dt);
+        runner->Frame(engine);
         ++stepped;
     }
+    runner->Finish(engine);
     const bool solved = harness && harness->LevelCompleted();
     std::printf("trickbox: level %s played alone for %d frames: %s; %d errors\n", opt.level.c_str(),
                 stepped, solved ? "solved" : (harness && harness->PlayFailed() ? "failed" : "not solved"),
                 errors);
     Log::RemoveSink(errorSink);
-    return harness && !harness->PlayFailed() ? 0 : 1;
+    return harness && !harness->PlayFailed() && runner->pictureErrors() == 0 ? 0 : 1;
 }
 
 int main(int argc, char** argv) {

@@ -12,6 +12,7 @@ import math
 import os
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "art")
+SPRITES = os.path.join(os.path.dirname(OUT), "sprites")
 OUTLINE = "#2b2d42"
 
 
@@ -136,6 +137,33 @@ ART = {
               + f'<ellipse cx="128" cy="150" rx="50" ry="56" fill="#3c096c" {S}/><circle cx="128" cy="92" r="32" fill="#5a189a" {S}/>'
               f'<circle cx="116" cy="88" r="9" fill="#ffffff"/><circle cx="140" cy="88" r="9" fill="#ffffff"/>'
               f'<circle cx="118" cy="90" r="4" fill="{OUTLINE}"/><circle cx="142" cy="90" r="4" fill="{OUTLINE}"/>',
+    # The machine of the lever level: a box with a gauge, a light on top and a hinge on its right
+    # side where the lever turns (the lever and the gauge's needle are drawn apart, so they move).
+    "machine": f'<ellipse cx="160" cy="288" rx="140" ry="10" fill="#000000" opacity="0.18"/>'
+               f'<rect x="44" y="262" width="46" height="26" rx="6" fill="{OUTLINE}"/><rect x="230" y="262" width="46" height="26" rx="6" fill="{OUTLINE}"/>'
+               f'<rect x="226" y="26" width="34" height="56" rx="6" fill="#8d99ae" {S}/><rect x="220" y="18" width="46" height="16" rx="6" fill="#6c757d" {S}/>'
+               f'<rect x="62" y="60" width="36" height="24" rx="4" fill="#6c757d" {S}/>'
+               f'<circle cx="80" cy="38" r="24" fill="#dee2e6" {S}/><path d="M72 44 L76 30 L84 40 L88 28" fill="none" stroke="#adb5bd" stroke-width="5"/>'
+               f'<rect x="18" y="76" width="284" height="192" rx="22" fill="#4ea8de" {S}/>'
+               f'<rect x="34" y="92" width="252" height="20" rx="8" fill="#ffffff" opacity="0.3"/>'
+               + "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="#2b6f99"/>' for x in (36, 284) for y in (96, 250)) +
+               f'<polygon points="{star_points(86, 162, 40, 31, n=10, turn=0)}" fill="#ffd166" {S}/><circle cx="86" cy="162" r="12" fill="#e09f3e" {S}/>'
+               f'<circle cx="204" cy="150" r="54" fill="#ffffff" {S}/>'
+               f'<path d="M160 150 A44 44 0 0 1 182 112" fill="none" stroke="#ef233c" stroke-width="12"/>'
+               f'<path d="M182 112 A44 44 0 0 1 226 112" fill="none" stroke="#ffd166" stroke-width="12"/>'
+               f'<path d="M226 112 A44 44 0 0 1 248 150" fill="none" stroke="#52b788" stroke-width="12"/>'
+               f'<circle cx="62" cy="228" r="11" fill="#ef233c" {S}/><circle cx="96" cy="228" r="11" fill="#ffd166" {S}/><circle cx="130" cy="228" r="11" fill="#52b788" {S}/>'
+               f'<path d="M170 216 H256 M170 232 H256 M170 248 H256" stroke="#2b6f99" stroke-width="7"/>'
+               f'<rect x="282" y="150" width="34" height="60" rx="8" fill="#8d99ae" {S}/>',
+    # The machine's lever: its hinge is the picture's centre and the rod points up from it.
+    "machine_lever": f'<rect x="120" y="30" width="16" height="100" rx="8" fill="#adb5bd" {S}/>'
+                     f'<circle cx="128" cy="128" r="20" fill="#6c757d" {S}/>'
+                     f'<circle cx="128" cy="26" r="22" fill="#ef233c" {S}/><circle cx="120" cy="18" r="7" fill="#ffffff" opacity="0.6"/>',
+    # The gauge's needle: it turns about the picture's centre and points up.
+    "machine_needle": f'<path d="M128 30 L140 128 H116 Z" fill="{OUTLINE}"/><circle cx="128" cy="128" r="18" fill="{OUTLINE}"/>',
+    # The machine's light when it runs, drawn over the dark bulb.
+    "machine_light": f'<circle cx="64" cy="64" r="60" fill="#b9fbc0" opacity="0.45"/><circle cx="64" cy="64" r="42" fill="#b9fbc0" opacity="0.5"/>'
+                     f'<circle cx="64" cy="64" r="24" fill="#80ed99" {S}/><circle cx="57" cy="57" r="7" fill="#ffffff" opacity="0.8"/>',
     "hand": f'<path d="M100 236 C60 200 40 150 56 130 C70 116 86 132 96 150 V46 a18 18 0 0 1 36 0 V120 V96 a18 18 0 0 1 36 0 V124 V108 a18 18 0 0 1 34 4 V170 C202 210 180 236 150 236 Z" fill="#ffe0bd" {S}/>',
 }
 
@@ -199,23 +227,60 @@ BACKGROUNDS = {
 }
 
 
+# Pictures that sprite atlases cut their sprites from (content/sprites/, beside the atlas files;
+# an atlas's rectangles are in these documents' units).
+def brain():
+    """The "Brain" currency's icon, seen from above: two hemispheres with their folds."""
+    half = ('<path d="M142 40 C130 20 100 16 86 30 C64 20 36 34 38 62 C14 72 10 108 26 126 C10 146 16 182 40 190 '
+            'C40 218 70 236 96 226 C110 242 134 240 142 224 Z" fill="#ff8fab" stroke="#2b2d42" stroke-width="10" '
+            'stroke-linejoin="round"/>'
+            '<path d="M94 60 C112 68 116 88 102 100 M44 100 C66 94 86 108 80 128 M110 128 C92 138 90 160 108 170 '
+            'M50 164 C70 156 86 172 76 194 M112 196 C104 208 112 218 128 214" fill="none" stroke="#c9184a" '
+            'stroke-width="9" stroke-linecap="round"/>'
+            '<ellipse cx="74" cy="56" rx="20" ry="9" fill="#ffffff" opacity="0.5" transform="rotate(-25 74 56)"/>')
+    return svg(f'<g>{half}</g><g transform="translate(288 0) scale(-1 1)">{half}</g>', 288, 256, size=432)
+
+
+def level_lock():
+    """A locked level's cell on the map: a padlock on a grey disc, its body light enough for the
+    level's number drawn over it."""
+    return svg(f'<circle cx="128" cy="128" r="118" fill="#9aa5b1" {S}/>'
+               f'<circle cx="128" cy="128" r="100" fill="none" stroke="#b8c1cc" stroke-width="8"/>'
+               f'<path d="M88 100 V78 a40 40 0 0 1 80 0 V100" fill="none" stroke="{OUTLINE}" stroke-width="26"/>'
+               f'<path d="M88 100 V78 a40 40 0 0 1 80 0 V100" fill="none" stroke="#dee2e6" stroke-width="12"/>'
+               f'<rect x="56" y="92" width="144" height="124" rx="20" fill="#ffd166" {S}/>'
+               f'<rect x="70" y="104" width="116" height="12" rx="6" fill="#ffffff" opacity="0.5"/>'
+               f'<circle cx="128" cy="190" r="8" fill="{OUTLINE}"/><rect x="124" y="192" width="8" height="16" rx="3" fill="{OUTLINE}"/>')
+
+
+ATLAS_IMAGES = {"currency_icon": brain(), "map_levels": level_lock()}
+
+
 # How wide each level object is drawn, in hundredths of a world unit.
 SIZES = {
     "star": 200, "cat": 260, "balloon": 320, "cloud": 220, "sun": 200, "moon": 150, "apple": 90, "key": 170, "lock": 200, "bush": 180, "fish": 130,
     "door": 320, "gift": 170, "rocket": 220, "tree": 420, "bowl": 300, "basket": 200, "ball": 110,
     "pump": 180, "feather": 200, "weight": 180, "spider": 280,
+    "machine": 400, "machine_lever": 420, "machine_needle": 150, "machine_light": 160,
 }
+
+
+# The few level pictures that are not drawn on the square canvas: their width and height.
+CANVAS = {"machine": (320, 300), "machine_light": (128, 128)}
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    files = {name: svg(body, size=SIZES.get(name)) for name, body in ART.items()}
+    files = {name: svg(body, *CANVAS.get(name, (256, 256)), size=SIZES.get(name)) for name, body in ART.items()}
     files.update(STATUES)
     files.update(BACKGROUNDS)
     for name, text in sorted(files.items()):
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(text)
-    print(f"wrote {len(files)} files to {os.path.relpath(OUT)}")
+    for name, text in sorted(ATLAS_IMAGES.items()):
+        with open(os.path.join(SPRITES, name + ".svg"), "w") as f:
+            f.write(text)
+    print(f"wrote {len(files)} files to {os.path.relpath(OUT)} and {len(ATLAS_IMAGES)} to {os.path.relpath(SPRITES)}")
 
 
 if __name__ == "__main__":

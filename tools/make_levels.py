@@ -29,7 +29,9 @@ VECTOR_ART = {
     "Tree": ("tree", 1), "Apple": ("apple", 1), "Key": ("key", 1), "Lock": ("lock", 1),
     "Bowl": ("bowl", 1), "Fish": ("fish", 1), "Door": ("door", 1), "Ball": ("ball", 1),
     "Basket": ("basket", 1), "Gift": ("gift", 1), "Feather": ("feather", 1), "Weight": ("weight", 1),
-    "Spider": ("spider", 1),
+    "Spider": ("spider", 1), "Machine": ("machine", 1), "MachineLight": ("machine_light", 1),
+    # Drawn by the lever level's skeleton, not by a sprite of their own.
+    "MachineLever": ("machine_lever", 1), "MachineNeedle": ("machine_needle", 1),
 }
 
 
@@ -235,8 +237,6 @@ ART = [
     {"name": "Basket", "shape": "polygon", "points": [[-0.9, 0.5], [0.9, 0.5], [0.6, -0.5], [-0.6, -0.5]],
      "color": "#C28E5C"},
     circle("Bush", 1.6, "#2E7D32"),
-    {"name": "Lever", "shape": "roundedRectangle", "size": [0.4, 2.4], "radius": 0.2, "color": "#90A4AE"},
-    circle("Knob", 0.8, "#E53935"),
     circle("Dot", 0.5, "#FFFFFF"),
     {"name": "Window", "shape": "roundedRectangle", "size": [3.4, 3.4], "radius": 0.2, "color": "#E3F2FD"},
     {"name": "Gift", "shape": "roundedRectangle", "size": [1.4, 1.2], "radius": 0.1, "color": "#AB47BC"},
@@ -366,16 +366,26 @@ def make_levels():
     S["L10"] = {"solution": [{"drag": "Script/ScanForTheKey/Scan_Scanner", "onto": "Hidden"}],
                 "wrong": [{"drag": "Script/ScanForTheKey/Scan_Scanner", "onto": "Corner"}]}
 
-    # 11. Scrub an animation.
+    # 11. Scrub an animation: the machine's lever and its gauge's needle are bones of one skeleton
+    # (LEVER_SKELETON), so dragging the knob down turns both; when the lever is down the light
+    # comes on.
+    mx, my = MACHINE
+    k = MACHINE_SCALE
+    hinge = (mx + k * LEVER_HINGE[0], my + k * LEVER_HINGE[1])
+    knob_up, knob_down = lever_knob(LEVER_UP), lever_knob(LEVER_UP + LEVER_SWING)
     L["L11"] = level("L11", "Dusk", [
-        sprite("Lever", (0, 0, 0), "Lever",
-               extra=[{"type": "engine.SkeletonAnimation", "fields": {"skeletonDataAsset": "Skeleton_Lever"}}],
-               children=[sprite("Knob", (0, 1.2, -0.01), "Knob", order=1)]),
-        area("Top", (0, 1.6, 0), (1.2, 1)),
-        area("Bottom", (0, -1.6, 0), (1.2, 1)),
+        sprite("Machine", (mx, my, 0), "Machine", scale=(k, k, 1), children=[
+            {"name": "Mechanism", "transform": {"position": [0, 0, -0.01]},
+             "components": [
+                 {"type": "engine.SkeletonAnimation", "fields": {"skeletonDataAsset": "Skeleton_Lever"}},
+                 {"type": "engine.SkeletonRenderer", "fields": {"sortingOrder": 1}}]},
+            sprite("LightOn", (LIGHT[0], LIGHT[1], -0.02), "MachineLight", order=2, active=False)]),
+        area("Top", (round(hinge[0] + k * knob_up[0], 3), round(hinge[1] + k * knob_up[1], 3), 0), (1.2, 1)),
+        area("Bottom", (round(hinge[0] + k * knob_down[0], 3), round(hinge[1] + k * knob_down[1], 3), 0), (1.2, 1)),
     ], [step("PullTheLever", "VisualFlow.DragSpineAnim",
              {"startArea": "Level/Top", "endArea": "Level/Bottom", "orientation": "Vertical", "animation": "pull",
-              "skeletonAnimation": ref("Level/Lever", "engine.SkeletonAnimation")})])
+              "skeletonAnimation": ref("Level/Machine/Mechanism", "engine.SkeletonAnimation")}),
+        step("LightUp", "VisualFlow.SetActiveSceneObject", {"go": "Level/Machine/LightOn", "active": True})])
     T["L11"] = ("Turn the machine on.", "Pull the lever all the way down.", "It's alive!")
     S["L11"] = {"solution": [{"drag": "Top", "onto": "Bottom"}], "wrong": [{"drag": "Bottom", "onto": "Top"}]}
 
@@ -442,10 +452,91 @@ def make_levels():
                  popup("NotYet", "#5A6170F0", "Not yet!")])])])
     T["L16"] = ("How many legs does the spider have?", "Count both sides.", "Eight it is!")
     S["L16"] = {"solution": [{"answer": 1}], "wrong": [{"answer": 0}]}
+
+    # 18. Two tricks in a row: the key into the lock, then a count whose answers wait for the lock;
+    # its one hint is a path from the key to the lock.
+    base = "Level/Script/HowManyLegs"
+    key = sprite("Key", (0, -2, 0), "Key", order=2, extra=[
+        {"type": "engine.BoxCollider2D", "fields": {"size": [1, 1]}},
+        {"type": "engine.Selectable"}, {"type": "VisualFlow.Draggable"}], children=[
+        {"name": "Header", "transform": {"position": [0, 0, 0.05], "scale": [1.6, 1.6, 1]},
+         "components": [
+             {"type": "engine.SpriteRenderer", "fields": {"sprite": "Drag_HighlightGlow", "sortingOrder": 1}},
+             {"type": "VisualFlow.SpriteHeader",
+              "fields": {"spriteRenderer": ref("Level/Key/Header", "engine.SpriteRenderer")}}]}])
+    L["L18"] = level("L18", "Meadow", [
+        sprite("Lock", (0, 1.5, 0), "Lock", extra=[{"type": "VisualFlow.BoxArea", "fields": {"size": [1.2, 1.2]}}]),
+        sprite("Spider", (-2.6, 3.6, 0.1), "Spider", scale=(0.85, 0.85, 1)),
+        key,
+    ], [step("PutTheKeyInTheLock", "VisualFlow.DragIn",
+             {"targetArea": "Level/Lock", "selectable": "Level/Key", "dragTranslate": "Level/Key",
+              "headerGraphic": "Level/Key/Header", "checkTargetOnFingerUp": True, "checkFx": True}),
+        step("HowManyLegs", "VisualFlow.MakeChoice",
+             {"wrongAnswerPopup": base + "/Canvas/TryAgain", "noProvePopup": base + "/Canvas/LockFirst"},
+             children=[canvas("Canvas", [
+                 answer_button(base + "/Canvas", "Six", (0.3, 0.15), "6", False),
+                 answer_button(base + "/Canvas", "Eight", (0.7, 0.15), "8", True),
+                 popup("TryAgain", "#D9443BF0", "Not quite. Count again!"),
+                 popup("LockFirst", "#5A6170F0", "Open the lock first")])])])
+    path_hint(L["L18"]["root"], "PutTheKeyInTheLock", (0, -2, -0.1))
+    T["L18"] = ("Open the lock, then count the spider's legs.", "Drag the key into the lock.",
+                "Unlocked, and eight legs it is!")
     S["L18"] = {"solution": [{"drag": "Key", "onto": "Lock"}, {"answer": 1}],
                 "wrong": [{"drag": "Key", "onto": "Hints/Pointer"}, {"answer": 1}]}
     return L, T, S
 
+
+def path_hint(root, hinted, start):
+    """Gives a level a pointer that shows the way of its drag as its one hint, in place of the text."""
+    hints = next(c for c in root["children"] if c["name"] == "Hints")
+    hints["children"] = [
+        {"name": "Pointer", "transform": {"position": list(start)},
+         "components": [
+             {"type": "engine.SkeletonAnimation"},
+             {"type": "engine.SpriteRenderer", "fields": {"sprite": "Level_Pointer", "sortingOrder": 5}},
+             {"type": "VisualFlow.SpineHintGraphic", "fields": {"skeletonAnimation": "Level/Hints/Pointer"}}]},
+        {"name": "ShowTheWay",
+         "components": [{"type": "VisualFlow.ShowHintPath",
+                         "fields": {"hintedAction": "Level/Script/" + hinted, "hintGraphic": "Level/Hints/Pointer",
+                                    "moveDuration": 1.0}}]}]
+    player = next(c for c in root["components"] if c["type"] == "Game.HintPlayer")
+    player["fields"]["hints"] = [ref("Level/Hints/ShowTheWay", "VisualFlow.ShowHintPath")]
+
+
+# The lever level's machine: its centre in world units and the scale it is drawn at; the lever's
+# hinge, the gauge and the light on top are offsets from its centre at scale 1 (where
+# tools/make_art.py draws them on the machine's picture, 1/80 of a unit to its pixel).
+MACHINE = (-1.0, -0.6)
+MACHINE_SCALE = 1.3
+LEVER_HINGE = (1.75, -0.275)
+LIGHT = (-1.0, 1.4)
+GAUGE = (0.55, 0.0)
+LEVER_LENGTH = 1.67   # hinge to knob
+LEVER_UP = -30        # the lever's rest angle, counter-clockwise from straight up
+LEVER_SWING = -120    # how far pulling it down turns it
+NEEDLE_REST, NEEDLE_SWING = 60, -120
+
+
+def lever_knob(angle):
+    import math
+    a = math.radians(angle)
+    return (round(-LEVER_LENGTH * math.sin(a), 3), round(LEVER_LENGTH * math.cos(a), 3))
+
+
+LEVER_SKELETON = {
+    "name": "lever",
+    "bones": [{"name": "root"},
+              {"name": "needle", "parent": "root", "x": GAUGE[0], "y": GAUGE[1], "rotation": NEEDLE_REST},
+              {"name": "lever", "parent": "root", "x": LEVER_HINGE[0], "y": LEVER_HINGE[1], "rotation": LEVER_UP}],
+    "slots": [{"name": "needle", "bone": "needle", "attachment": "needle"},
+              {"name": "lever", "bone": "lever", "attachment": "lever"}],
+    "skins": [{"name": "default", "attachments": [
+        {"slot": "needle", "name": "needle", "sprite": "Art_MachineNeedle"},
+        {"slot": "lever", "name": "lever", "sprite": "Art_MachineLever"}]}],
+    "animations": [{"name": "pull", "duration": 1.0, "bones": {
+        "lever": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": LEVER_SWING}]},
+        "needle": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": NEEDLE_SWING}]}}}],
+}
 
 WORLDS = [("World1", 6), ("World2", 5), ("World3", 6)]
 
@@ -491,16 +582,16 @@ def main():
         f.write(",\n".join("    " + json.dumps(e) for e in cat["assets"]))
         f.write("\n  ]\n}\n")
 
-    for name, anim in (("balloon", "inflate"), ("lever", "pull")):
-        write_json(os.path.join(CONTENT, "skeletons", name + ".json"),
-                   {"name": name, "bones": [{"name": "root"}], "slots": [], "skins": [],
-                    "animations": [{"name": anim, "duration": 1.0}]}, indent=2)
+    write_json(os.path.join(CONTENT, "skeletons", "balloon.json"),
+               {"name": "balloon", "bones": [{"name": "root"}], "slots": [], "skins": [],
+                "animations": [{"name": "inflate", "duration": 1.0}]}, indent=2)
+    write_json(os.path.join(CONTENT, "skeletons", "lever.json"), LEVER_SKELETON, indent=2)
 
     # The game sheet: level rows in order, worlds with their capacity.
     sheet_path = os.path.join(CONTENT, "data", "game_sheet.json")
     sheet = json.load(open(sheet_path))
-    # The key-and-spider level, kept from before, closes the last world.
-    order = list(levels) + ["L18"]
+    # The key-and-spider level closes the last world.
+    order = list(levels)
     rows = {"Levels": [{"Id": a[1:], "TemplateAddress": a} for a in order],
             "Maps": [{"Id": w, "BackgroundKey": "Map_Background_%d" % (i + 1), "StatueKey": "Map_Statue_%d" % (i + 1),
                       "Capacity": cap} for i, (w, cap) in enumerate(WORLDS)]}

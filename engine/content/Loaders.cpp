@@ -118,9 +118,10 @@ std::shared_ptr<const Texture> DecodePng(const std::string& bytes, JsonPath& pat
 
 // Vector art: an SVG document rasterized at `scale` pixels per document unit. Cairo's pixels are
 // premultiplied ARGB in native order; textures are straight RGBA, so colours are divided back
-// out (edges would darken otherwise).
+// out (edges would darken otherwise). `documentSize`, when given, receives the document's own
+// width and height (its units, before the scale).
 std::shared_ptr<const Texture> DecodeSvg(const std::string& bytes, float scale, JsonPath& path,
-                                         const json* where) {
+                                         const json* where, Vec2* documentSize = nullptr) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(
         reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
@@ -144,6 +145,8 @@ std::shared_ptr<const Texture> DecodeSvg(const std::string& bytes, float scale, 
     }
     const int iw = static_cast<int>(w);
     const int ih = static_cast<int>(h);
+    if (documentSize != nullptr)
+        *documentSize = Vec2{static_cast<float>(docW), static_cast<float>(docH)};
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
     cairo_t* cr = cairo_create(surface);
     RsvgRectangle viewport{0, 0, docW * scale, docH * scale};
@@ -247,10 +250,18 @@ VectorShape ReadShape(const json& j, JsonPath& path) {
     return shape;
 }
 
+// The picture an atlas cuts its sprites from. A PNG's rectangles are its pixels; an SVG is
+// rasterized at the vector-art scale and its rectangles are given in document units, so they are
+// scaled into the texture's pixels (and the pixels per unit with them) as they are read.
+struct AtlasImage {
+    std::shared_ptr<const Texture> texture;
+    float scale = 1.f;  // texture pixels per unit of the rectangles
+    Vec2 size;          // the image in the rectangles' units
+};
+
 // One sprite described in JSON: an image rectangle or a shape.
 std::shared_ptr<Sprite> ReadSprite(const json& j, JsonPath& path, const LoadContext& context,
-                                   std::shared_ptr<const Texture>& sharedImage, float defaultPpu,
-                                   bool inAtlas) {
+                                   AtlasImage& sharedImage, float defaultPpu, bool inAtlas) {
     if (!j.is_object())
         FailAt(path, "a sprite object", &j);
     if (inAtlas) {
@@ -301,34 +312,51 @@ std::shared_ptr<Sprite> ReadSprite(const json& j, JsonPath& path, const LoadCont
         } catch (const ContentError&) {
             FailAt(path, "the name of a readable PNG file beside this file", &image);
         }
-        sharedImage = DecodePng(bytes, path, &image);
+        sharedImage.texture = DecodePng(bytes, path, &image);
+        sharedImage.scale = 1.f;
+        sharedImage.size = Vec2{static_cast<float>(sharedImage.texture->width),
+                                static_cast<float>(sharedImage.texture->height)};
     }
-    if (!sharedImage)
+    if (!sharedImage.texture)
         FailAt(path, "an \"image\" for the atlas (its sprites are rectangles of it)");
-    Rect rect{0.f, 0.f, static_cast<float>(sharedImage->width),
-              static_cast<float>(sharedImage->height)};
+    const std::shared_ptr<const Texture>& texture = sharedImage.texture;
+    const float k = sharedImage.scale;
+    Rect rect{0.f, 0.f, sharedImage.size.x, sharedImage.size.y};
     if (const json* r = reflect::OptionalMember(j, "rect")) {
         JsonPath::Scope s(path, "rect");
         rect = ReadAs<Rect>(*r, path);
         if (rect.x < 0.f || rect.y < 0.f || !(rect.width > 0.f) || !(rect.height > 0.f) ||
-            rect.x + rect.width > static_cast<float>(sharedImage->width) ||
-            rect.y + rect.height > static_cast<float>(sharedImage->height))
+            rect.x + rect.width > sharedImage.size.x || rect.y + rect.height > sharedImage.size.y)
             FailAt(path,
-                   fmt::format("a rectangle inside the {}x{} image", sharedImage->width,
-                               sharedImage->height),
+                   fmt::format("a rectangle inside the {}x{} image", sharedImage.size.x,
+                               sharedImage.size.y),
                    r);
     } else if (inAtlas) {
         FailAt(path, "a \"rect\" or a \"shape\"");
     }
-    sprite->SetImage(sharedImage, rect, pivot, ppu);
+    Rect border;
+    bool hasBorder = false;
     if (const json* b = reflect::OptionalMember(j, "border")) {
         JsonPath::Scope s(path, "border");
-        const Rect r = ReadAs<Rect>(*b, path);
-        if (r.x < 0.f || r.y < 0.f || r.width < 0.f || r.height < 0.f ||
-            r.x + r.width > rect.width || r.y + r.height > rect.height)
+        border = ReadAs<Rect>(*b, path);
+        if (border.x < 0.f || border.y < 0.f || border.width < 0.f || border.height < 0.f ||
+            border.x + border.width > rect.width || border.y + border.height > rect.height)
             FailAt(path, "a border [left, bottom, right, top] of pixels inside the sprite", b);
-        sprite->SetBorder({r.x, r.y, r.width, r.height});
+        hasBorder = true;
     }
+    if (k != 1.f) {
+        // Into the texture's pixels; rounding may not carry a rectangle past the texture's edge.
+        const float tw = static_cast<float>(texture->width);
+        const float th = static_cast<float>(texture->height);
+        rect.x = std::min(rect.x * k, tw);
+        rect.y = std::min(rect.y * k, th);
+        rect.width = std::min(rect.width * k, tw - rect.x);
+        rect.height = std::min(rect.height * k, th - rect.y);
+        border = Rect{border.x * k, border.y * k, border.width * k, border.height * k};
+    }
+    sprite->SetImage(texture, rect, pivot, ppu * k);
+    if (hasBorder)
+        sprite->SetBorder({border.x, border.y, border.width, border.height});
     return sprite;
 }
 
@@ -367,6 +395,7 @@ std::shared_ptr<Asset> LoadTextAsset(const LoadContext& context) {
 std::shared_ptr<Asset> LoadSpriteAsset(const LoadContext& context) {
     JsonPath path;
     std::shared_ptr<const Texture> image;
+    AtlasImage none;
     if (EndsWith(context.filePath(), ".png")) {
         image = DecodePng(context.ReadText(), path, nullptr);
         auto sprite = std::make_shared<Sprite>();
@@ -388,7 +417,7 @@ std::shared_ptr<Asset> LoadSpriteAsset(const LoadContext& context) {
         return sprite;
     }
     json doc = context.ParseJson();
-    return ReadSprite(doc, path, context, image, 100.f, false);
+    return ReadSprite(doc, path, context, none, 100.f, false);
 }
 
 std::shared_ptr<Asset> LoadAtlasAsset(const LoadContext& context) {
@@ -397,18 +426,26 @@ std::shared_ptr<Asset> LoadAtlasAsset(const LoadContext& context) {
     if (!doc.is_object())
         FailAt(path, "an atlas {\"image\", \"pixelsPerUnit\", \"sprites\"}", &doc);
     reflect::CheckKeys(doc, {"image", "pixelsPerUnit", "sprites"}, path);
-    std::shared_ptr<const Texture> image;
+    AtlasImage image;
     if (const json* img = reflect::OptionalMember(doc, "image")) {
         JsonPath::Scope s(path, "image");
         if (!img->is_string() || !Catalog::IsSafeRelativePath(img->get_ref<const std::string&>()))
-            FailAt(path, "a relative file name of a PNG image beside this file", img);
+            FailAt(path, "a relative file name of a PNG or SVG image beside this file", img);
+        const std::string& name = img->get_ref<const std::string&>();
         std::string bytes;
         try {
-            bytes = context.ReadBeside(img->get_ref<const std::string&>());
+            bytes = context.ReadBeside(name);
         } catch (const ContentError&) {
-            FailAt(path, "the name of a readable PNG file beside this file", img);
+            FailAt(path, "the name of a readable PNG or SVG file beside this file", img);
         }
-        image = DecodePng(bytes, path, img);
+        if (EndsWith(name, ".svg")) {
+            image.scale = VectorArtScale();
+            image.texture = DecodeSvg(bytes, image.scale, path, img, &image.size);
+        } else {
+            image.texture = DecodePng(bytes, path, img);
+            image.size = Vec2{static_cast<float>(image.texture->width),
+                              static_cast<float>(image.texture->height)};
+        }
     }
     float ppu = 100.f;
     if (const json* p = reflect::OptionalMember(doc, "pixelsPerUnit")) {

@@ -1,10 +1,11 @@
-// Level 18 of the game (content/levels/drag_choice_hint.json): a key dragged into a lock, a
+// Level 18 of the game (content/levels/game/level_18.json): a key dragged into a lock, a
 // counting question answered on the screen and a path hint, played by injected touches only.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "data/localization/NullLocalizationService.h"
 #include "engine/render/Renderer.h"
 #include "framework/messaging/Messenger.h"
 #include "game/scene/GameScene.h"
@@ -20,7 +21,19 @@ using namespace VisualFlow;
 
 namespace {
 
-using DragChoiceLevelTest = trickbox::testing::LevelContentTest;
+class DragChoiceLevelTest : public trickbox::testing::LevelContentTest {
+  protected:
+    // The level's question label asks for its text when it wakes.
+    void SetUp() override {
+        LevelContentTest::SetUp();
+        Rook::Services::ServiceLocator::Register<Rook::Localization::ILocalizationService>(
+            std::make_shared<Rook::Localization::NullLocalizationService>());
+    }
+    void TearDown() override {
+        Rook::Services::ServiceLocator::RemoveService<Rook::Localization::ILocalizationService>();
+        LevelContentTest::TearDown();
+    }
+};
 
 // The key is dragged into the lock (a drop short of it runs nothing and the key stays where it
 // fell), then the spider question is answered: a press before the lock is open, a wrong count
