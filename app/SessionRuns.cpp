@@ -81,9 +81,11 @@ std::optional<SessionRun> SessionRun::Prepare(host::Options& options, std::strin
         }
         run.session_.seed = *options.seed;
         run.session_.startUtcMilliseconds =
-            std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::system_clock::now().time_since_epoch())
-                .count();
+            options.recordStart
+                ? *options.recordStart
+                : std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
         run.session_.debug = options.debug;
         run.session_.settings = options.settings;
     }

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/host/Replay.h"
+
 namespace engine::host {
 
 namespace {
@@ -47,6 +49,8 @@ std::string HelpText() {
            "                    non-zero when anything is broken\n"
            "  --record FILE     record the session's input to FILE and its end state (save and\n"
            "                    analytics lines) beside it; starts from fresh data\n"
+           "  --record-start MS the recorded session's wall-clock start in milliseconds since\n"
+           "                    1970 (UTC; default: now), so that scripted recordings repeat\n"
            "  --replay FILE     play a recorded session headless with its frame times and seed,\n"
            "                    and exit non-zero unless it reaches the recorded end state\n"
            "  --window          open a window even when no display is announced\n"
@@ -92,6 +96,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || v.empty())
                 return fail("--record needs a file");
             r.options.record = v;
+        } else if (a == "--record-start") {
+            long long ms = 0;
+            if (!value(v))
+                return fail("--record-start needs a number of milliseconds");
+            if (!ParseNumber(v, ms) || ms < 0 || ms > ReplaySession::kLatestStartUtcMilliseconds)
+                return fail(fmt::format("--record-start: '{}' is not a whole number of "
+                                        "milliseconds from 0 to 253402300799999",
+                                        v));
+            r.options.recordStart = ms;
         } else if (a == "--replay") {
             if (!value(v) || v.empty())
                 return fail("--replay needs a file");
@@ -184,6 +197,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         (r.options.demo || r.options.checkContent || !r.options.level.empty()))
         return fail("--record and --replay play the game; they cannot go with --demo, --level or "
                     "--check-content");
+    if (r.options.recordStart && r.options.record.empty())
+        return fail("--record-start needs --record FILE");
     if (!r.options.replay.empty() && (!r.options.tourStop.empty() || r.options.playWorld))
         return fail("--replay plays the recorded input; it cannot go with --goto or --play-world");
     if (!r.options.replay.empty() && r.options.window)

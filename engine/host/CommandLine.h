@@ -20,6 +20,8 @@ struct Options {
     bool checkContent = false;  // check the content and report what is broken; play nothing
     std::string record;  // --record FILE: keep the session's input there (and its end state beside)
     std::string replay;  // --replay FILE: play a recorded session headless and compare the end
+    // --record-start MS: the recorded wall-clock start (Unix milliseconds); none: the time now.
+    std::optional<long long> recordStart;
     std::optional<unsigned long long> seed;
     bool window = false;             // a window even where no display is announced
     std::string screenshot;          // --screenshot PATH: a picture of frame screenshotAt

@@ -230,8 +230,9 @@ std::optional<ReplaySession> ReplayFromJson(const json& j, const std::string& la
         {
             const json& v = reflect::Member(j, "startUtcMilliseconds", path);
             JsonPath::Scope sc(path, "startUtcMilliseconds");
-            if (!v.is_number_integer())
-                FailAt(path, "a whole number of milliseconds", &v);
+            if (!v.is_number_integer() || v.get<std::int64_t>() < 0 ||
+                v.get<std::int64_t>() > ReplaySession::kLatestStartUtcMilliseconds)
+                FailAt(path, "a whole number of milliseconds from 0 to 253402300799999", &v);
             s.startUtcMilliseconds = v.get<std::int64_t>();
         }
         {

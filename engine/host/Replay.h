@@ -60,6 +60,8 @@ struct ReplaySession {
     static constexpr int kVersion = 1;
     std::uint64_t seed = 0;
     std::int64_t startUtcMilliseconds = 0;  // since the Unix epoch
+    // The latest start the clock can hold (the last moment of the year 9999).
+    static constexpr std::int64_t kLatestStartUtcMilliseconds = 253402300799999;
     int localOffsetMinutes = 0;
     bool debug = false;
     std::string settings;  // the outside-service settings file as given; empty: the content's

@@ -2,14 +2,23 @@
 // The first world of the map played through by its levels' solution scripts, for a headless run
 // that shows what a player sees: each level is photographed once it has settled on the screen,
 // then solved by its script; the win screen follows (a rating dialog on the way is closed with
-// its "later" button), and the next level of the world is started the way the map's play dialog
-// starts one ("playlv"). The play-through ends after the world's last win screen.
+// its "later" button, a full-screen advert is waited out), and the next level of the world is
+// reached as a player reaches it: the win screen's next button, then the yes button of the map's
+// play dialog. Every input is a pointer press (or, for a shake, the device's acceleration), each
+// checked to land on its button, so a recording of the run replays. It starts on the level the
+// game opens on, which must be the world's first (a fresh data folder), and ends after the
+// world's last win screen.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+}
 
 namespace Game {
 
@@ -39,20 +48,30 @@ class WorldPlayThrough {
     static constexpr int kStepLimit = 1800;
     // Frames a level stands on the screen before its picture (the gameplay screen fades out).
     static constexpr int kSettleFrames = 60;
+    // Frames a dialog gets to come in before its button is pressed.
+    static constexpr int kDialogFrames = 40;
 
   private:
-    enum class Step { WaitGame, WaitLevel, Picture, Solve, WaitWin, Done };
+    enum class Step { WaitGame, WaitLevel, Picture, Solve, WaitWin, WaitPlayDialog, Done };
 
     void Fail(const std::string& why);
     void OnLevelComplete() { ++completions_; }
-    void StartLevel(std::size_t index);
+    void Next(Step step);
+    // Counts the frames a screen has been ready; true once it has stood `frames` frames. Fails
+    // the play-through when it has not come within the step limit.
+    bool Settled(bool ready, int frames, const char* what);
+    void Press(engine::Vec2 at, bool down);
+    // Presses the middle of `button` (released the next frame); false (and failed) when the
+    // press would not land on it.
+    bool Tap(const engine::Ref<engine::Button>& button, const char* what);
 
     std::string pictureDir_;
     PictureSink picture_;
     PointerSink pointer_;
     float frameSeconds_;
     Step step_ = Step::WaitGame;
-    int waited_ = 0;
+    int waited_ = 0;   // frames spent on the current step
+    int settled_ = 0;  // frames the awaited screen has stood ready
     std::vector<std::int32_t> orders_;  // the world's level orders
     std::size_t index_ = 0;             // the level of orders_ being played
     std::unique_ptr<SolutionPlayer> solver_;

@@ -30,6 +30,9 @@ TEST(CommandLineTest, AcceptsEveryOption) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_EQ(ParseCommandLine({"--content", "/opt/game"}).options.content, "/opt/game");
     EXPECT_EQ(ParseCommandLine({"--goto", "map"}).options.tourStop, "map");
+    EXPECT_EQ(ParseCommandLine({"--record", "a.json", "--record-start", "1798675200000"})
+                  .options.recordStart.value_or(-1),
+              1798675200000LL);
 }
 
 class ContentRootTest : public ::testing::Test {
@@ -111,6 +114,15 @@ TEST(CommandLineTest, UsageErrors) {
         {{"--level", "L1", "--goto", "win"}, "--goto plays the game: not with --demo or --level"},
         {{"--record"}, "--record needs a file"},
         {{"--record", "a.json", "--replay", "b.json"}, "--record and --replay cannot go together"},
+        {{"--record", "a.json", "--record-start"}, "--record-start needs a number of milliseconds"},
+        {{"--record", "a.json", "--record-start", "-5"},
+         "--record-start: '-5' is not a whole number of milliseconds from 0 to 253402300799999"},
+        {{"--record", "a.json", "--record-start", "1e12"},
+         "--record-start: '1e12' is not a whole number of milliseconds from 0 to 253402300799999"},
+        {{"--record", "a.json", "--record-start", "253402300800000"},
+         "--record-start: '253402300800000' is not a whole number of milliseconds from 0 to "
+         "253402300799999"},
+        {{"--record-start", "0"}, "--record-start needs --record FILE"},
         {{"--record", "a.json", "--demo"},
          "--record and --replay play the game; they cannot go with --demo, --level or "
          "--check-content"},

@@ -121,6 +121,8 @@ TEST(ReplayFile, RefusesWhatIsNoRecordingWithThePlace) {
         {"an unknown key", {{"frames", {{{"dt", 0.1}, {"events", {{{"key", "Space"}}}}}}}},
          "$.frames[0].events[0].key: expected \"Escape\""},
         {"a screen of none", {{"screen", {0, 10}}}, "$.screen[0]: expected a whole number from 1"},
+        {"a start past what the clock holds", {{"startUtcMilliseconds", 9'000'000'000'000'000'000LL}},
+         "$.startUtcMilliseconds: expected a whole number of milliseconds from 0"},
     };
     for (const auto& c : cases) {
         json j = good;
