@@ -37,10 +37,12 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 # In a window when a display is there; headless, the first world played by its solution scripts
-# with one picture a level in the data folder's screenshots/.
+# from a new game, in a data folder made afresh each time ($(BUILD)/play-world), with one picture
+# a level in its screenshots/.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/trickbox $(RUN_ARGS); \
-	else ./$(BUILD)/trickbox --headless --play-world $(RUN_ARGS); fi
+	else rm -rf $(BUILD)/play-world && \
+	  ./$(BUILD)/trickbox --headless --play-world --data-dir $(BUILD)/play-world $(RUN_ARGS); fi
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
