@@ -63,8 +63,10 @@ std::string HelpText() {
            "                    skip button's video), settings, rate (the rating dialog),\n"
            "                    win (level 1 solved), play (the map's play dialog), map,\n"
            "                    level2, back (on the map again, level 2 solved)\n"
-           "  --play-world      play the map's first world by the levels' solution scripts,\n"
-           "                    one picture a level in the data folder's screenshots/\n";
+           "  --play-world      play the map's first world from a new game by presses alone\n"
+           "                    (the levels' solution scripts, the win screen's next button,\n"
+           "                    the map's play dialog), one picture a level in the data\n"
+           "                    folder's screenshots/\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
