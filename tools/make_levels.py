@@ -265,10 +265,13 @@ def make_levels():
     T["L1"] = ("Tap the biggest star.", "The biggest one is on the right.", "Bright idea!")
     S["L1"] = {"solution": [{"tap": "Big"}], "wrong": [{"tap": "Small1"}]}
 
-    # 2. Hold.
+    # 2. Hold: the balloon is the one bone of its skeleton (BALLOON_SKELETON), which the "inflate"
+    # animation scales up while the pump is held.
     L["L2"] = level("L2", "Meadow", [
-        sprite("Balloon", (0, 1.2, 0), "Balloon", scale=(0.6, 0.6, 1),
-               extra=[{"type": "engine.SkeletonAnimation", "fields": {"skeletonDataAsset": "Skeleton_Balloon"}}]),
+        {"name": "Balloon", "transform": {"position": [0, BALLOON_KNOT, 0]},
+         "components": [
+             {"type": "engine.SkeletonAnimation", "fields": {"skeletonDataAsset": "Skeleton_Balloon"}},
+             {"type": "engine.SkeletonRenderer", "fields": {"sortingOrder": 0}}]},
         sprite("Pump", (0, -2, 0), "Pump", extra=[{"type": "VisualFlow.BoxArea", "fields": {"size": [1, 1.8]}}]),
     ], [step("HoldThePump", "VisualFlow.HoldToPlaySpineAnimation",
              {"targetArea": "Level/Pump", "skeletonAnimation": ref("Level/Balloon", "engine.SkeletonAnimation"),
@@ -523,6 +526,25 @@ def lever_knob(angle):
     return (round(-LEVER_LENGTH * math.sin(a), 3), round(LEVER_LENGTH * math.cos(a), 3))
 
 
+# The balloon of the hold level: its knot stays where the Balloon object stands while it grows
+# from BALLOON_SIZES[0] to BALLOON_SIZES[1] of its picture (3.2 units high, its knot at the bottom).
+BALLOON_KNOT = -1.0
+BALLOON_SIZES = (0.4, 0.9)
+BALLOON_HALF = 1.6
+BALLOON_SKELETON = {
+    "name": "balloon",
+    "bones": [{"name": "root"},
+              {"name": "balloon", "parent": "root", "y": BALLOON_HALF * BALLOON_SIZES[0],
+               "scaleX": BALLOON_SIZES[0], "scaleY": BALLOON_SIZES[0]}],
+    "slots": [{"name": "balloon", "bone": "balloon", "attachment": "balloon"}],
+    "skins": [{"name": "default", "attachments": [{"slot": "balloon", "name": "balloon", "sprite": "Art_Balloon"}]}],
+    "animations": [{"name": "inflate", "duration": 1.0, "bones": {"balloon": {
+        "translate": [{"time": 0, "y": 0}, {"time": 1, "y": round(BALLOON_HALF * (BALLOON_SIZES[1] - BALLOON_SIZES[0]), 3)}],
+        "scale": [{"time": 0, "x": 1, "y": 1},
+                  {"time": 1, "x": round(BALLOON_SIZES[1] / BALLOON_SIZES[0], 4),
+                   "y": round(BALLOON_SIZES[1] / BALLOON_SIZES[0], 4)}]}}}],
+}
+
 LEVER_SKELETON = {
     "name": "lever",
     "bones": [{"name": "root"},
@@ -582,9 +604,7 @@ def main():
         f.write(",\n".join("    " + json.dumps(e) for e in cat["assets"]))
         f.write("\n  ]\n}\n")
 
-    write_json(os.path.join(CONTENT, "skeletons", "balloon.json"),
-               {"name": "balloon", "bones": [{"name": "root"}], "slots": [], "skins": [],
-                "animations": [{"name": "inflate", "duration": 1.0}]}, indent=2)
+    write_json(os.path.join(CONTENT, "skeletons", "balloon.json"), BALLOON_SKELETON, indent=2)
     write_json(os.path.join(CONTENT, "skeletons", "lever.json"), LEVER_SKELETON, indent=2)
 
     # The game sheet: level rows in order, worlds with their capacity.

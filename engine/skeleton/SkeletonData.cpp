@@ -54,6 +54,7 @@ Animation::Animation(std::string name, float duration, std::vector<BoneTimeline>
     for (BoneTimeline& tl : timelines_) {
         std::stable_sort(tl.translate.begin(), tl.translate.end(), byTime);
         std::stable_sort(tl.rotate.begin(), tl.rotate.end(), byTime);
+        std::stable_sort(tl.scale.begin(), tl.scale.end(), byTime);
         std::stable_sort(tl.color.begin(), tl.color.end(), byTime);
     }
 }
@@ -80,6 +81,13 @@ void Animation::Apply(Skeleton& skeleton, float time, float alpha) const {
             const float r = setup.rotation + Lerp(k->angle, n.angle, t);
             bone.SetRotation(
                 alpha >= 1.f ? r : bone.rotation() + AngleDelta(bone.rotation(), r) * alpha);
+        }
+        if (!tl.scale.empty()) {
+            auto [k, t] = Around(tl.scale, time);
+            const ScaleKey& n = t > 0.f ? *(k + 1) : *k;
+            const float sx = setup.scaleX * Lerp(k->x, n.x, t);
+            const float sy = setup.scaleY * Lerp(k->y, n.y, t);
+            bone.SetScale(Lerp(bone.scaleX(), sx, alpha), Lerp(bone.scaleY(), sy, alpha));
         }
         if (!tl.color.empty()) {
             auto [k, t] = Around(tl.color, time);

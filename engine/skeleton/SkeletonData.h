@@ -51,6 +51,10 @@ struct RotateKey {
     float time = 0.f;
     float angle = 0.f;  // degrees added to the bone's setup rotation
 };
+struct ScaleKey {
+    float time = 0.f;
+    float x = 1.f, y = 1.f;  // factors of the bone's setup scale
+};
 struct ColorKey {
     float time = 0.f;
     Color color;
@@ -62,6 +66,7 @@ struct BoneTimeline {
     int bone = 0;
     std::vector<TranslateKey> translate;
     std::vector<RotateKey> rotate;
+    std::vector<ScaleKey> scale;
     std::vector<ColorKey> color;
 };
 

@@ -319,7 +319,7 @@ struct Reader {
                     if (tl.bone < 0)
                         Fail(tp, "the name of a bone as the member name", nullptr);
                     Object(timeline, tp, "a bone timeline object",
-                           {"translate", "rotate", "color"});
+                           {"translate", "rotate", "scale", "color"});
                     tl.translate = Keys<TranslateKey>(
                         timeline, tp, "translate", {"time", "x", "y"},
                         [&](const Json& k, const std::string& kp, TranslateKey& key) {
@@ -331,6 +331,13 @@ struct Reader {
                         timeline, tp, "rotate", {"time", "angle"},
                         [&](const Json& k, const std::string& kp, RotateKey& key) {
                             key.angle = Number(k, kp, "angle", 0.f);
+                        },
+                        lastTime);
+                    tl.scale = Keys<ScaleKey>(
+                        timeline, tp, "scale", {"time", "x", "y"},
+                        [&](const Json& k, const std::string& kp, ScaleKey& key) {
+                            key.x = Number(k, kp, "x", 1.f);
+                            key.y = Number(k, kp, "y", 1.f);
                         },
                         lastTime);
                     tl.color = Keys<ColorKey>(

@@ -130,6 +130,12 @@ TEST(SkeletonDataTest, MalformedInputGivesOneErrorWithTheSourcePathAndExpectatio
         {"keys of an unknown bone",
          withAnim(R"({"name": "a", "bones": {"tail": {"rotate": [{"time": 0}]}}})"),
          "at /animations/0/bones/tail: expected the name of a bone as the member name"},
+        {"a misspelt timeline", withAnim(R"({"name": "a", "bones": {"root": {"scales": []}}})"),
+         "at /animations/0/bones/root/scales: expected one of the members translate, rotate, "
+         "scale, color"},
+        {"a scale factor as text",
+         withAnim(R"({"name": "a", "bones": {"root": {"scale": [{"time": 0, "x": "2"}]}}})"),
+         "at /animations/0/bones/root/scale/0/x: expected a finite number, found the string \"2\""},
         {"a key without a time", withAnim(R"({"name": "a", "bones": {"root": {"rotate": [{}]}}})"),
          "at /animations/0/bones/root/rotate/0/time: expected a finite number of 0 or more"},
         {"a negative time",

@@ -151,6 +151,40 @@ TEST(AnimationTest, KeysAreInterpolatedOverTheSetupPoseAndHeldOutsideThem) {
     }
 }
 
+// Scale keys are factors of the bone's setup scale, interpolated and held like the other keys,
+// and blended from the current scale by alpha.
+TEST(AnimationTest, ScaleKeysMultiplyTheSetupScale) {
+    auto data = SkeletonData::FromJson(R"({
+      "bones": [{"name": "root"}, {"name": "body", "parent": "root", "scaleX": 2, "scaleY": 0.5}],
+      "animations": [{"name": "grow", "bones": {"body": {
+        "scale": [{"time": 0, "x": 0.5}, {"time": 1, "x": 1.5, "y": 3}]}}}]
+    })",
+                                       "grow.json");
+    const Animation& grow = *data->FindAnimation("grow");
+    EXPECT_FLOAT_EQ(grow.duration(), 1.f);
+    struct ScaleCase {
+        float time, alpha, x, y;
+    };
+    const std::vector<ScaleCase> cases = {
+        {0.f, 1.f, 1.f, 0.5f},  {0.5f, 1.f, 2.f, 1.f},   {1.f, 1.f, 3.f, 1.5f},
+        {4.f, 1.f, 3.f, 1.5f},  {1.f, 0.5f, 2.5f, 1.f},  {0.f, 0.f, 2.f, 0.5f},
+    };
+    for (const auto& c : cases) {
+        Skeleton sk(data);
+        grow.Apply(sk, c.time, c.alpha);
+        const Bone& body = *sk.FindBone("body");
+        EXPECT_NEAR(body.scaleX(), c.x, 1e-5f) << "t = " << c.time << ", alpha = " << c.alpha;
+        EXPECT_NEAR(body.scaleY(), c.y, 1e-5f) << "t = " << c.time << ", alpha = " << c.alpha;
+    }
+    // A scaled bone scales what hangs under it.
+    Skeleton sk(data);
+    grow.Apply(sk, 1.f);
+    sk.UpdateWorldTransform();
+    const Vec2 corner = sk.FindBone("body")->LocalToWorld({1.f, 1.f});
+    EXPECT_NEAR(corner.x, 3.f, 1e-5f);
+    EXPECT_NEAR(corner.y, 1.5f, 1e-5f);
+}
+
 class StateTest : public ::testing::Test {
   protected:
     float ArmRotation() {
