@@ -225,8 +225,10 @@ bool ExpectedErrorLine(const std::string& message) {
            message == "OperationCanceledException: The operation was canceled.";
 }
 
-// --play-world: the first world played by script, one picture a level in the data folder.
+// --play-world: the first world played by script, one picture a level in the data folder;
+// --play-all: every world.
 constexpr int kPlayFrameLimit = 20000;
+constexpr int kPlayAllFrameLimit = 80000;
 std::string PlayThroughFolder() {
     return (fs::path(Application::persistentDataPath()) / "screenshots").string();
 }
@@ -235,7 +237,9 @@ std::unique_ptr<Game::WorldPlayThrough> MakePlayThrough(const host::Options& opt
         return nullptr;
     return std::make_unique<Game::WorldPlayThrough>(
         PlayThroughFolder(), [&runner](const std::string& path) { runner.RequestPicture(path); },
-        [&runner](Vec2 at, bool down) { runner.PushPointer(at, down); }, opt.dt);
+        [&runner](Vec2 at, bool down) { runner.PushPointer(at, down); }, opt.dt,
+        opt.playAll ? Game::WorldPlayThrough::Scope::WholeGame
+                    : Game::WorldPlayThrough::Scope::FirstWorld);
 }
 
 // `session`: the --record or --replay around the run, or none.
@@ -307,7 +311,8 @@ int RunGame(const host::Options& opt, SessionRun* session) {
     std::optional<std::int64_t> gameSceneAt;
     std::vector<float> splash;  // the splash bar's value on each frame it showed one
     const int tourLimit = fixed ? limit : open ? std::numeric_limits<int>::max() : kTourFrameLimit;
-    while (stepped < (tour ? tourLimit : play ? kPlayFrameLimit : limit)) {
+    const int playLimit = opt.playAll ? kPlayAllFrameLimit : kPlayFrameLimit;
+    while (stepped < (tour ? tourLimit : play ? playLimit : limit)) {
         if (tour)
             tour->BeforeFrame();
         if (play)
@@ -384,8 +389,9 @@ int RunGame(const host::Options& opt, SessionRun* session) {
         return EndRun(opt, *runner, errorSink, sessionFailed || !tour->Reached() || errors > 0);
     }
     if (play) {
-        std::printf("trickbox: first world played: %d of its levels solved, %d pictures in %s%s%s\n",
-                    play->LevelsSolved(), runner->picturesWritten(), PlayThroughFolder().c_str(),
+        std::printf("trickbox: %s played: %d of its levels solved, %d pictures in %s%s%s\n",
+                    opt.playAll ? "whole game" : "first world", play->LevelsSolved(),
+                    runner->picturesWritten(), PlayThroughFolder().c_str(),
                     play->Failed() ? "; stopped: " : "", play->Error().c_str());
         return EndRun(opt, *runner, errorSink, sessionFailed || !play->Finished() || errors > 0);
     }

@@ -66,7 +66,10 @@ std::string HelpText() {
            "  --play-world      play the map's first world from a new game by presses alone\n"
            "                    (the levels' solution scripts, the win screen's next button,\n"
            "                    the map's play dialog), one picture a level in the data\n"
-           "                    folder's screenshots/\n";
+           "                    folder's screenshots/\n"
+           "  --play-all        the same through every world of the map to the end of the\n"
+           "                    game, with a picture of the map at each world and of the\n"
+           "                    screens after the last level\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -175,6 +178,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.options.tourStop = v;
         } else if (a == "--play-world") {
             r.options.playWorld = true;
+        } else if (a == "--play-all") {
+            r.options.playWorld = true;
+            r.options.playAll = true;
         } else if (a == "--seed") {
             unsigned long long s = 0;
             if (!value(v))
@@ -191,7 +197,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (!r.options.tourStop.empty() && (r.options.demo || !r.options.level.empty()))
         return fail("--goto plays the game: not with --demo or --level");
     if (r.options.playWorld && (r.options.demo || !r.options.level.empty() || !r.options.tourStop.empty()))
-        return fail("--play-world plays the game: not with --demo, --level or --goto");
+        return fail(fmt::format("{} plays the game: not with --demo, --level or --goto",
+                                r.options.playAll ? "--play-all" : "--play-world"));
 
     if (!r.options.record.empty() && !r.options.replay.empty())
         return fail("--record and --replay cannot go together");

@@ -34,6 +34,9 @@ struct Options {
     // --play-world: the map's first world played by the levels' solution scripts, one picture
     // a level in the data folder's screenshots/.
     bool playWorld = false;
+    // --play-all: the same through every world of the map, to the screen after the game's last
+    // level (playWorld is set with it).
+    bool playAll = false;
 };
 
 // The stops of --goto, in the order the tour passes them.

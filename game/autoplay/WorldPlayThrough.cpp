@@ -8,11 +8,13 @@
 
 #include "engine/content/Asset.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/sdk/AdMediationService.h"
 #include "engine/sdk/AppOpenAdService.h"
 #include "engine/sdk/DesktopServices.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectLayout.h"
 #include "framework/dialogs/DialogManager.h"
@@ -25,6 +27,7 @@
 #include "game/core/GameContext.h"
 #include "game/scene/GameScene.h"
 #include "game/screens/MapPresenter.h"
+#include "game/screens/MapView.h"
 #include "game/screens/WinScreen.h"
 
 namespace Game {
@@ -89,11 +92,12 @@ Ref<Rook::UI::RateDialog> RateDialogShowing() {
 }  // namespace
 
 WorldPlayThrough::WorldPlayThrough(std::string pictureDir, PictureSink picture, PointerSink pointer,
-                                   float frameSeconds)
+                                   float frameSeconds, Scope scope)
     : pictureDir_(std::move(pictureDir)),
       picture_(std::move(picture)),
       pointer_(std::move(pointer)),
-      frameSeconds_(frameSeconds) {}
+      frameSeconds_(frameSeconds),
+      scope_(scope) {}
 
 WorldPlayThrough::~WorldPlayThrough() {
     if (listening_)
@@ -131,10 +135,48 @@ bool WorldPlayThrough::Tap(const Ref<Button>& button, const char* what) {
     return true;
 }
 
+void WorldPlayThrough::Picture(const std::string& name) {
+    const auto path = (std::filesystem::path(pictureDir_) / name).string();
+    if (picture_)
+        picture_(path);
+    pictures_.push_back(path);
+}
+
+bool WorldPlayThrough::MapOffers(std::int32_t order, std::int32_t world) {
+    auto dialog = PlayDialog();
+    const std::string want = fmt::format("LEVEL {}", order);
+    const std::string shown = dialog && dialog->contentText ? dialog->contentText->text() : "";
+    if (shown != want) {
+        Fail(fmt::format("the map's play dialog reads \"{}\", not \"{}\"", shown, want));
+        return false;
+    }
+    auto map = Presenter<MapViewPresenter>();
+    auto* context = GameContext::Current();
+    auto view = map ? map->View() : Ref<MapView>();
+    const auto worlds = context && context->MapRepository() ? context->MapRepository()->MapNumber() : 0;
+    auto button = view ? view->GetLevelView(world, order, worlds) : Ref<LevelView>();
+    const auto box = button ? RectLayout::ScreenBounds(button->transform()) : std::nullopt;
+    const bool seen = box && box->center().x >= 0.f && box->center().y >= 0.f &&
+                      box->center().x < static_cast<float>(Screen::width()) &&
+                      box->center().y < static_cast<float>(Screen::height());
+    if (!seen) {
+        Fail(fmt::format("the map offers level {} but does not show its button (world {})", order,
+                         world + 1));
+        return false;
+    }
+    if (view->ArrowWorldOrder() != world || view->ArrowLevelOrder() != order) {
+        Fail(fmt::format("the map's arrow stands at level {} of world {}, not at level {} of world {}",
+                         view->ArrowLevelOrder(), view->ArrowWorldOrder() + 1, order, world + 1));
+        return false;
+    }
+    return true;
+}
+
 void WorldPlayThrough::Next(Step step) {
     step_ = step;
     waited_ = 0;
     settled_ = 0;
+    pictureTaken_ = false;
 }
 
 bool WorldPlayThrough::Settled(bool ready, int frames, const char* what) {
@@ -171,11 +213,19 @@ void WorldPlayThrough::BeforeFrame() {
                 Fail("the map has no world");
                 return;
             }
-            for (const auto& id : maps->GetAll().front()->LevelIds())
-                if (auto level = levels->GetById(id))
-                    orders_.push_back(level->Order());
+            for (const auto& map : maps->GetAll()) {
+                for (const auto& id : map->LevelIds()) {
+                    if (auto level = levels->GetById(id)) {
+                        orders_.push_back(level->Order());
+                        worlds_.push_back(map->Order());
+                    }
+                }
+                if (scope_ == Scope::FirstWorld)
+                    break;
+            }
             if (orders_.empty()) {
-                Fail("the first world has no level");
+                Fail(scope_ == Scope::FirstWorld ? "the first world has no level"
+                                                 : "the map has no level");
                 return;
             }
             Messenger::AddListener(EventKey::LevelComplete, this,
@@ -206,12 +256,7 @@ void WorldPlayThrough::BeforeFrame() {
         }
         case Step::Picture: {
             const std::string address = scene->CurrentLevel()->TemplateAddress();
-            const auto path = (std::filesystem::path(pictureDir_) /
-                               fmt::format("level_{:02}_{}.png", orders_[index_], address))
-                                  .string();
-            if (picture_)
-                picture_(path);
-            pictures_.push_back(path);
+            Picture(fmt::format("level_{:02}_{}.png", orders_[index_], address));
             auto text = std::dynamic_pointer_cast<TextAsset>(
                 content::AssetDatabase::LoadAddress("LevelSolutions"));
             const auto all =
@@ -267,25 +312,82 @@ void WorldPlayThrough::BeforeFrame() {
             }
             if (!Settled(WinShowing(), kSettleFrames, "win screen"))
                 return;
-            if (index_ + 1 >= orders_.size()) {
+            const bool last = index_ + 1 >= orders_.size();
+            if (last && scope_ == Scope::FirstWorld) {
                 finished_ = true;
                 step_ = Step::Done;
+                return;
+            }
+            if (last && !pictureTaken_) {  // the game's last win screen
+                pictureTaken_ = true;
+                Picture("end_1_win.png");
                 return;
             }
             // On to the next level as a player goes: the win screen's next button leads to the
             // map, whose dialog offers the next level.
             if (Tap(Presenter<WinViewPresenter>()->View()->nextButton, "win screen's next button"))
-                Next(Step::WaitPlayDialog);
+                Next(last ? Step::WaitEndMap : Step::WaitPlayDialog);
             return;
         }
         case Step::WaitPlayDialog: {
             auto dialog = Covered() ? Ref<Rook::UI::YesNoDialog>() : PlayDialog();
             if (!Settled(static_cast<bool>(dialog), kDialogFrames, "play dialog on the map"))
                 return;
+            const auto world = worlds_[index_ + 1];
+            if (!MapOffers(orders_[index_ + 1], world))
+                return;
+            if (scope_ == Scope::WholeGame && world != mapPictured_) {
+                // The map as it first shows this world, the dialog up; pressed the next frame.
+                mapPictured_ = world;
+                Picture(fmt::format("map_world_{}.png", world + 1));
+                return;
+            }
             if (Tap(dialog->yesButton, "play dialog's yes button")) {
                 index_ += 1;
                 Next(Step::WaitLevel);
             }
+            return;
+        }
+        case Step::WaitEndMap: {
+            // After the game's last level its next level is itself: the map offers it again.
+            auto dialog = Covered() ? Ref<Rook::UI::YesNoDialog>() : PlayDialog();
+            if (!Settled(static_cast<bool>(dialog), kDialogFrames, "map after the last level"))
+                return;
+            if (!MapOffers(orders_.back(), worlds_.back()))
+                return;
+            if (!pictureTaken_) {
+                pictureTaken_ = true;
+                Picture("end_2_map.png");
+                return;
+            }
+            if (Tap(dialog->noButton, "play dialog's no button"))
+                Next(Step::WaitEndMapClosed);
+            return;
+        }
+        case Step::WaitEndMapClosed: {
+            // The dialog gone, the map is the player's again: its settings button takes presses.
+            auto map = Presenter<MapViewPresenter>();
+            auto* context = GameContext::Current();
+            const bool free = map && map->IsShowing() && context && context->DialogManager() &&
+                              context->DialogManager()->currentShowDialogs().empty();
+            if (!Settled(free, kDialogFrames, "map free of dialogs"))
+                return;
+            if (!pictureTaken_) {
+                pictureTaken_ = true;
+                Picture("end_3_map_closed.png");
+                return;
+            }
+            const auto settings = map->View()->settingBtn;
+            const auto box = settings ? RectLayout::ScreenBounds(settings->transform()) : std::nullopt;
+            auto hit = box ? PointerEvents::Raycast(box->center()) : Ref<Graphic>();
+            if (!hit || !hit->gameObject().transform().IsChildOf(settings->transform())) {
+                Fail(fmt::format("after the last level the map's settings button takes no press (it "
+                                 "lands on {})",
+                                 hit ? hit->gameObject().name() : std::string("nothing")));
+                return;
+            }
+            finished_ = true;
+            step_ = Step::Done;
             return;
         }
         case Step::Done:

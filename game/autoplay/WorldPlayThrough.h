@@ -8,6 +8,12 @@
 // checked to land on its button, so a recording of the run replays. It starts on the level the
 // game opens on, which must be the world's first (a fresh data folder), and ends after the
 // world's last win screen.
+//
+// Played through the whole game, it goes on from world to world the same way, checking on each
+// visit of the map that its dialog offers the level due and that the map shows that level's
+// world; it photographs the map when it first shows each world, and, after the game's last
+// level, the win screen and the map that follows it, whose dialog is then closed by its "no"
+// button. It ends once the map stands free of dialogs.
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,8 +36,10 @@ class WorldPlayThrough {
     using PictureSink = std::function<void(const std::string& path)>;
     using PointerSink = std::function<void(engine::Vec2 screen, bool down)>;
 
+    enum class Scope { FirstWorld, WholeGame };
+
     WorldPlayThrough(std::string pictureDir, PictureSink picture, PointerSink pointer,
-                     float frameSeconds = 1.f / 60.f);
+                     float frameSeconds = 1.f / 60.f, Scope scope = Scope::FirstWorld);
     ~WorldPlayThrough();
 
     // Before each frame: the next step once the current one's wait is over.
@@ -52,7 +60,17 @@ class WorldPlayThrough {
     static constexpr int kDialogFrames = 40;
 
   private:
-    enum class Step { WaitGame, WaitLevel, Picture, Solve, WaitWin, WaitPlayDialog, Done };
+    enum class Step {
+        WaitGame,
+        WaitLevel,
+        Picture,
+        Solve,
+        WaitWin,
+        WaitPlayDialog,
+        WaitEndMap,
+        WaitEndMapClosed,
+        Done
+    };
 
     void Fail(const std::string& why);
     void OnLevelComplete() { ++completions_; }
@@ -64,15 +82,24 @@ class WorldPlayThrough {
     // Presses the middle of `button` (released the next frame); false (and failed) when the
     // press would not land on it.
     bool Tap(const engine::Ref<engine::Button>& button, const char* what);
+    // Asks for a picture of the next frame under the data folder's picture directory.
+    void Picture(const std::string& name);
+    // False (and failed) unless the map's play dialog offers level `order` and the map shows
+    // that level's world.
+    bool MapOffers(std::int32_t order, std::int32_t world);
 
     std::string pictureDir_;
     PictureSink picture_;
     PointerSink pointer_;
     float frameSeconds_;
+    Scope scope_;
     Step step_ = Step::WaitGame;
     int waited_ = 0;   // frames spent on the current step
     int settled_ = 0;  // frames the awaited screen has stood ready
-    std::vector<std::int32_t> orders_;  // the world's level orders
+    std::vector<std::int32_t> orders_;  // the level orders to play
+    std::vector<std::int32_t> worlds_;  // the world order of each of orders_
+    std::int32_t mapPictured_ = -1;     // the last world whose map was photographed
+    bool pictureTaken_ = false;         // the current step's picture was asked for
     std::size_t index_ = 0;             // the level of orders_ being played
     std::unique_ptr<SolutionPlayer> solver_;
     int completions_ = 0;

@@ -30,6 +30,12 @@ TEST(CommandLineTest, AcceptsEveryOption) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_EQ(ParseCommandLine({"--content", "/opt/game"}).options.content, "/opt/game");
     EXPECT_EQ(ParseCommandLine({"--goto", "map"}).options.tourStop, "map");
+    const auto world = ParseCommandLine({"--play-world"}).options;
+    EXPECT_TRUE(world.playWorld);
+    EXPECT_FALSE(world.playAll);
+    const auto all = ParseCommandLine({"--play-all"}).options;
+    EXPECT_TRUE(all.playWorld);
+    EXPECT_TRUE(all.playAll);
     EXPECT_EQ(ParseCommandLine({"--record", "a.json", "--record-start", "1798675200000"})
                   .options.recordStart.value_or(-1),
               1798675200000LL);
@@ -130,6 +136,11 @@ TEST(CommandLineTest, UsageErrors) {
          "--record and --replay play the game; they cannot go with --demo, --level or "
          "--check-content"},
         {{"--replay", "a.json", "--play-world"},
+         "--replay plays the recorded input; it cannot go with --goto or --play-world"},
+        {{"--play-all", "--demo"}, "--play-all plays the game: not with --demo, --level or --goto"},
+        {{"--level", "L1", "--play-world"},
+         "--play-world plays the game: not with --demo, --level or --goto"},
+        {{"--replay", "a.json", "--play-all"},
          "--replay plays the recorded input; it cannot go with --goto or --play-world"},
         {{"--replay", "a.json", "--goto", "map"},
          "--replay plays the recorded input; it cannot go with --goto or --play-world"},
