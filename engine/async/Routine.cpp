@@ -147,6 +147,8 @@ void Compact(Runner& runner) {
 }
 
 void Step(Runner& runner) {
+    if (runner.records.empty())
+        return;  // no routine: the step has no work this frame
     const std::uint64_t generation = detail::ShutdownGeneration();
     ++runner.stepping;
     // Routines started during the step are first stepped in the next frame.

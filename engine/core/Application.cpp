@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -95,6 +96,7 @@ int Screen::height() {
 void Screen::SetSize(int width, int height) {
     g_app.width = std::max(1, width);
     g_app.height = std::max(1, height);
+    Transform::NoteLayoutChanged();  // root canvases cover the screen
 }
 int Screen::sleepTimeout() {
     return g_app.sleepTimeout;

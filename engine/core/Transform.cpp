@@ -12,6 +12,7 @@ namespace engine {
 
 namespace {
 std::uint64_t g_hierarchyVersion = 1;
+std::uint64_t g_layoutVersion = 1;
 }  // namespace
 
 Transform::Transform() = default;
@@ -24,6 +25,15 @@ std::uint64_t Transform::hierarchyVersion() {
 
 void Transform::NoteHierarchyChanged() {
     ++g_hierarchyVersion;
+    ++g_layoutVersion;
+}
+
+std::uint64_t Transform::layoutVersion() {
+    return g_layoutVersion;
+}
+
+void Transform::NoteLayoutChanged() {
+    ++g_layoutVersion;
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
@@ -69,6 +79,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Quaternion Transform::rotation() const {
@@ -83,6 +94,7 @@ void Transform::SetRotation(Quaternion world) {
     if (parent_ != nullptr)
         q = Quaternion::Inverse(parent_->rotation()) * q;
     localRotation_ = q.normalized();
+    Moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -158,6 +170,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         SetRotation(worldRot);
         Vec3 parentScale = parent_ != nullptr ? parent_->lossyScale() : Vec3::one();
         localScale_ = SafeDiv(worldScale, parentScale);
+        Moved();
     }
     Lifecycle::Refresh(go);
 }
@@ -236,11 +249,13 @@ void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 max = offsetMax();
     sizeDelta_ = max - v;
     anchoredPosition_ = v + Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+    NoteLayoutChanged();
 }
 void RectTransform::SetOffsetMax(Vec2 v) {
     Vec2 min = offsetMin();
     sizeDelta_ = v - min;
     anchoredPosition_ = min + Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+    NoteLayoutChanged();
 }
 
 }  // namespace engine

@@ -17,11 +17,20 @@ class Transform : public Component {
     ~Transform() override;
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        Moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
@@ -72,6 +81,14 @@ class Transform : public Component {
     static std::uint64_t hierarchyVersion();
     static void NoteHierarchyChanged();
 
+    // Changes whenever a UI rectangle may have moved or changed size: with every change of
+    // hierarchyVersion(), and whenever a RectTransform's anchors, pivot, anchored position,
+    // size, local position, rotation or scale is set, the screen changes size or a canvas
+    // scaler's settings change. A rectangle worked out while it stays the same is still right.
+    // (Plain transforms do not change it: moving a sprite leaves the UI layout alone.)
+    static std::uint64_t layoutVersion();
+    static void NoteLayoutChanged();
+
     // Scratch the UI layer keeps on each transform (engine/ui fills and reads it): the canvas on
     // this object and the nearest one on or above it, valid while `version` equals
     // hierarchyVersion(); and this transform's place in the layout batch `batch`.
@@ -86,6 +103,10 @@ class Transform : public Component {
 
   protected:
     explicit Transform(bool rect);
+    void Moved() {
+        if (rect_)
+            NoteLayoutChanged();
+    }
 
   private:
     friend class GameObject;
@@ -106,15 +127,30 @@ class RectTransform : public Transform {
     RectTransform() : Transform(true) {}
 
     Vec2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
+    void SetAnchorMin(Vec2 v) {
+        anchorMin_ = v;
+        NoteLayoutChanged();
+    }
     Vec2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
+    void SetAnchorMax(Vec2 v) {
+        anchorMax_ = v;
+        NoteLayoutChanged();
+    }
     Vec2 pivot() const { return pivot_; }
-    void SetPivot(Vec2 v) { pivot_ = v; }
+    void SetPivot(Vec2 v) {
+        pivot_ = v;
+        NoteLayoutChanged();
+    }
     Vec2 anchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; }
+    void SetAnchoredPosition(Vec2 v) {
+        anchoredPosition_ = v;
+        NoteLayoutChanged();
+    }
     Vec2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vec2 v) {
+        sizeDelta_ = v;
+        NoteLayoutChanged();
+    }
     // Lower-left and upper-right corners relative to the anchors.
     Vec2 offsetMin() const;
     void SetOffsetMin(Vec2 v);

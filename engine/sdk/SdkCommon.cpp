@@ -18,17 +18,6 @@ namespace engine::sdk {
 
 namespace {
 
-void PostRealtimeStep(double remaining, std::shared_ptr<std::function<void()>> action) {
-    MainThreadQueue::Post([remaining, action = std::move(action)]() mutable {
-        double left = remaining - static_cast<double>(Time::unscaledDeltaTime());
-        if (left <= 0.0) {
-            (*action)();
-        } else {
-            PostRealtimeStep(left, std::move(action));
-        }
-    });
-}
-
 bool MakeParentFolder(const std::string& path) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (parent.empty())
@@ -55,7 +44,7 @@ void PostAfterFrames(int frames, std::function<void()> action) {
 void PostAfterRealtime(double seconds, std::function<void()> action) {
     if (!action)
         return;
-    PostRealtimeStep(seconds, std::make_shared<std::function<void()>>(std::move(action)));
+    MainThreadQueue::PostAfterRealtime(seconds, std::move(action));
 }
 
 std::string MaskSecret(std::string_view secret) {

@@ -188,6 +188,11 @@ TweenCore& TweenCore::Root() {
     return *c;
 }
 
+void TweenCore::NoteDurationChanged() {
+    for (TweenCore* c = this; c != nullptr; c = c->parent)
+        c->ForgetDuration();
+}
+
 Ease TweenCore::ResolvedEase(Ease fallback) const {
     return ease == Ease::Unset ? fallback : ease;
 }
@@ -248,6 +253,7 @@ void TweenCore::MakeFinite() {
         return;
     Place p = Decompose(std::max(position - delay, 0.0));
     loops = static_cast<int>(std::min<std::int64_t>(p.loop + 1, std::numeric_limits<int>::max()));
+    NoteDurationChanged();
 }
 
 void TweenCore::Goto(double newPosition) {
@@ -395,11 +401,14 @@ SequenceCore::~SequenceCore() {
 }
 
 double SequenceCore::LoopDuration() const {
+    if (loopDuration_ >= 0.0)
+        return loopDuration_;
     double d = 0.0;
     for (const Item& item : items) {
         const double length = item.tween ? item.tween->FiniteDuration() : item.length;
         d = std::max(d, item.start + length);
     }
+    loopDuration_ = d;
     return d;
 }
 
@@ -574,8 +583,10 @@ void TweenHandle::DoSetEase(Ease ease, EaseParams params) const {
 }
 
 void TweenHandle::DoSetDelay(float seconds) const {
-    if (core_)
-        core_->delay = detail::SanitizeSeconds(seconds);
+    if (!core_)
+        return;
+    core_->delay = detail::SanitizeSeconds(seconds);
+    core_->NoteDurationChanged();
 }
 
 void TweenHandle::DoSetLoops(int loops, LoopType type) const {
@@ -589,6 +600,7 @@ void TweenHandle::DoSetLoops(int loops, LoopType type) const {
     }
     core_->loops = loops < 0 ? -1 : loops;
     core_->loopType = type;
+    core_->NoteDurationChanged();
 }
 
 void TweenHandle::DoSetId(TweenId id) const {
@@ -657,6 +669,7 @@ void AddTween(detail::SequenceCore& seq, const std::shared_ptr<TweenCore>& child
     child->parent = &seq;
     seq.items.push_back({child, {}, at, 0.0});
     seq.lastStart = at;
+    seq.NoteDurationChanged();
 }
 
 }  // namespace
@@ -684,6 +697,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
         const double at = seq->LoopDuration();
         seq->items.push_back({nullptr, {}, at, detail::SanitizeSeconds(seconds)});
         seq->lastStart = at;
+        seq->NoteDurationChanged();
     }
     return *this;
 }
@@ -695,6 +709,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
             item.start += shift;
         seq->items.insert(seq->items.begin(), {nullptr, {}, 0.0, shift});
         seq->lastStart += shift;
+        seq->NoteDurationChanged();
     }
     return *this;
 }
@@ -704,6 +719,7 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
         const double at = seq->LoopDuration();
         seq->items.push_back({nullptr, std::move(callback), at, 0.0});
         seq->lastStart = at;
+        seq->NoteDurationChanged();
     }
     return *this;
 }
@@ -713,6 +729,7 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> callba
         const double at = detail::SanitizeSeconds(atSeconds);
         seq->items.push_back({nullptr, std::move(callback), at, 0.0});
         seq->lastStart = at;
+        seq->NoteDurationChanged();
     }
     return *this;
 }

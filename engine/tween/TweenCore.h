@@ -71,9 +71,14 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     // Drops the callbacks of a finished tween (and its children), so that callbacks holding
     // handles to their own tween leave no cycle behind.
     virtual void DropCallbacksDeep();
+    // Sequences: drops the loop duration kept since it was last worked out.
+    virtual void ForgetDuration() {}
 
     TweenCore& Root();
     bool RootDead() { return Root().dead; }
+    // Call after a change to this tween's delay, loops or (sequences) items: the sequences
+    // holding it work their durations out again.
+    void NoteDurationChanged();
     Ease ResolvedEase(Ease fallback) const;
 
     // Moves to `newPosition` seconds (clamped to [0, FullDuration()]), showing the loops passed
@@ -171,9 +176,13 @@ class SequenceCore final : public TweenCore {
     void ReleaseWaitersDeep() override;
     void DropCallbacksDeep() override;
 
+    void ForgetDuration() override { loopDuration_ = -1.0; }
+
   private:
     void Span(double from, double to, bool passStart);
     double cursor_ = 0.0;
+    // The items' extent, kept once worked out (asked several times a step); negative: not yet.
+    mutable double loopDuration_ = -1.0;
 };
 
 // Registers a new outermost tween with the running engine's tween list.

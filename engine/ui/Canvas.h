@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/Describe.h"
 
 namespace engine {
@@ -59,16 +60,28 @@ TB_ENUM(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize);
 class CanvasScaler : public Behaviour {
   public:
     CanvasScaleMode uiScaleMode() const { return mode_; }
-    void SetUiScaleMode(CanvasScaleMode mode) { mode_ = mode; }
+    void SetUiScaleMode(CanvasScaleMode mode) {
+        mode_ = mode;
+        Transform::NoteLayoutChanged();
+    }
     // ConstantPixelSize: the factor itself.
     float scaleFactor() const { return scaleFactor_; }
-    void SetScaleFactor(float f) { scaleFactor_ = f; }
+    void SetScaleFactor(float f) {
+        scaleFactor_ = f;
+        Transform::NoteLayoutChanged();
+    }
     // ScaleWithScreenSize: the resolution the layout was made for, and how far the width (0)
     // or the height (1) decides the factor; the two are blended logarithmically.
     Vec2 referenceResolution() const { return referenceResolution_; }
-    void SetReferenceResolution(Vec2 r) { referenceResolution_ = r; }
+    void SetReferenceResolution(Vec2 r) {
+        referenceResolution_ = r;
+        Transform::NoteLayoutChanged();
+    }
     float matchWidthOrHeight() const { return match_; }
-    void SetMatchWidthOrHeight(float m) { match_ = m; }
+    void SetMatchWidthOrHeight(float m) {
+        match_ = m;
+        Transform::NoteLayoutChanged();
+    }
 
     // The factor for a screen of this size (pixels); never below a tiny positive value, and 1
     // for settings that make no sense (zero or negative sizes, NaN).

@@ -216,16 +216,26 @@ void ScrollRect::OnDisable() {
     velocity_ = {};
 }
 
+ScrollRect::Rest ScrollRect::RestNow() const {
+    return {Transform::layoutVersion(), content.get(), viewport.get(), movementType, horizontal,
+            vertical};
+}
+
 void ScrollRect::LateUpdate() {
     if (!content)
         return;
+    const bool still = !dragging_ && velocity_ == Vec2{};
+    if (still && rest_.layout != 0 && rest_ == RestNow())
+        return;  // nothing moved it and nothing it is measured against changed
     const float dt = Time::unscaledDeltaTime();
     const Vec2 position = contentPosition();
     const Vec2 offset = CalculateOffset();
-    if (!dragging_ && offset == Vec2{} && velocity_ == Vec2{}) {
+    if (still && offset == Vec2{}) {
         prevPosition_ = position;
+        rest_ = RestNow();
         return;
     }
+    rest_ = Rest{};
     if (!dragging_ && dt > 0.f) {
         Vec2 next = position;
         for (int axis = 0; axis < 2; ++axis) {

@@ -13,7 +13,11 @@
 //   edge; content no larger than the viewport has nothing to scroll and reads 0.
 // - onValueChanged gets the normalized position whenever the content moves.
 // Movement runs in LateUpdate on unscaled time, only while there is something to do (a drag,
-// speed left, or content out of bounds); a resting scroll rect costs one test per frame.
+// speed left, or content out of bounds). A scroll rect found at rest looks again only once the
+// UI layout (Transform::layoutVersion()), its content, viewport or movement settings change;
+// until then its LateUpdate is a few comparisons.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -86,6 +90,19 @@ class ScrollRect : public Behaviour,
     void Move(Vec2 position);
     static float RubberDelta(float overStretching, float viewSize);
 
+    // What a LateUpdate that found the content at rest saw; `layout` 0 when it is not at rest.
+    struct Rest {
+        std::uint64_t layout = 0;
+        const RectTransform* content = nullptr;
+        const RectTransform* viewport = nullptr;
+        ScrollMovementType movementType = ScrollMovementType::Elastic;
+        bool horizontal = false;
+        bool vertical = false;
+        bool operator==(const Rest&) const = default;
+    };
+    Rest RestNow() const;
+
+    Rest rest_;
     Vec2 velocity_;
     Vec2 prevPosition_;
     Vec2 dragStartPointer_;

@@ -242,6 +242,45 @@ TEST_F(AsyncFrame, MainThreadQueueRunsPostsInOrderAtFrameStepTwo) {
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+TEST_F(AsyncFrame, RealtimePostsRunOnceTheirTimeHasPassedBeforeThatFramesPosts) {
+    // 1/8 s frames (exact in binary); the time scale does not count.
+    constexpr float dt = 0.125f;
+    engine::Time::SetTimeScale(0.f);
+    std::vector<std::string> ran;
+    auto note = [&ran](std::string what) { return [&ran, what] { ran.push_back(what); }; };
+    engine::MainThreadQueue::PostAfterRealtime(0.5, note("b 0.5"));
+    engine::MainThreadQueue::PostAfterRealtime(0.25, [&] {
+        ran.push_back("a 0.25");
+        engine::MainThreadQueue::Post(note("posted by a"));
+        engine::MainThreadQueue::PostAfterRealtime(0.25, note("held back by a"));
+        engine::MainThreadQueue::PostAfterRealtime(0.0, note("0 s from a"));
+    });
+    engine::MainThreadQueue::PostAfterRealtime(0.25, note("c 0.25"));
+    engine::MainThreadQueue::PostAfterRealtime(0.0, note("0 s"));
+    engine::MainThreadQueue::PostAfterRealtime(-1.0, note("-1 s"));
+    engine::MainThreadQueue::Post(note("posted"));
+    EXPECT_TRUE(ran.empty()) << "never inside the call";
+
+    const std::vector<std::vector<std::string>> frames = {
+        {"0 s", "-1 s", "posted"},
+        {"a 0.25", "c 0.25"},
+        {"0 s from a", "posted by a"},
+        {"b 0.5", "held back by a"},
+        {},
+    };
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        ran.clear();
+        Frame(dt);
+        EXPECT_EQ(ran, frames[i]) << "frame " << i + 1;
+    }
+    ran.clear();
+    engine::MainThreadQueue::PostAfterRealtime(0.25, note("after two frames of time"));
+    Frames(3, 0.f);
+    EXPECT_TRUE(ran.empty()) << "frames without time do not count";
+    Frames(2, dt);
+    EXPECT_EQ(ran, (std::vector<std::string>{"after two frames of time"}));
+}
+
 // --- Teardown ----------------------------------------------------------------------------------
 
 struct Probe {
@@ -296,6 +335,7 @@ TEST_F(AsyncFrame, ShutdownDestroysEveryPendingFrameOnceAndResumesNobody) {
         engine::StartRoutine(&alive, Ticking(probe, &resumed));
         engine::Timing::RunCoroutine(Ticking(probe, &resumed), "tag");
         engine::MainThreadQueue::Post([probe, &resumed] { resumed = true; });
+        engine::MainThreadQueue::PostAfterRealtime(0.01, [probe, &resumed] { resumed = true; });
     }
     EXPECT_GT(alive, 0);
     EXPECT_EQ(engine::async::PendingTaskWaits(), 4u);

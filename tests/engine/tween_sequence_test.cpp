@@ -115,6 +115,27 @@ TEST_F(TweenSequenceTest, NestedSequencesAndLoopingChildrenTakeTheirFullLength) 
     EXPECT_TRUE(inner.IsComplete());
 }
 
+TEST_F(TweenSequenceTest, DelayAndLoopsSetOnAChildAfterItWasAddedStillCount) {
+    Tween a = X(1.f, 0.5f);
+    Tween b = Y(1.f, 0.5f);
+    Sequence inner = Tweens::NewSequence().Append(a);
+    Sequence outer = Tweens::NewSequence().Append(inner).Append(b);  // b from 0.5 s
+    EXPECT_FLOAT_EQ(outer.Duration(), 1.f);
+    a.SetDelay(1.f);
+    EXPECT_FLOAT_EQ(inner.Duration(), 1.5f);
+    EXPECT_FLOAT_EQ(outer.Duration(), 1.5f) << "the outer sequence holds the inner one";
+    At(0.25f);
+    b.SetLoops(3);  // while playing: b now ends at 0.5 + 1.5 s
+    EXPECT_FLOAT_EQ(outer.Duration(), 2.f);
+    At(1.25f);
+    EXPECT_NEAR(x_, 0.5f, 1e-3f);  // a: half way, after its 1 s delay
+    At(1.75f);
+    EXPECT_TRUE(outer.IsActive()) << "b is still looping";
+    At(2.f);
+    EXPECT_FALSE(outer.IsActive());
+    EXPECT_FLOAT_EQ(x_, 1.f);
+}
+
 TEST_F(TweenSequenceTest, RestartLoopsRewindToTheFirstStartValue) {
     int steps = 0;
     int starts = 0;

@@ -164,6 +164,74 @@ TEST_F(ScrollTest, ScrollToTweensLinearlyAndAFingerStopsIt) {
     PointerEvents::Up({500.f, 520.f});
 }
 
+// A view that came to rest still moves once what it is measured against changes. Each case
+// rests with the content at the bottom (y 2000), makes one change, and expects the content to
+// settle back inside the view.
+struct RestCase {
+    const char* change;
+    ScrollMovementType type;
+    void (*before)(ScrollTest&);  // set up before the view rests
+    void (*apply)(ScrollTest&);
+    int frames;
+    float y;
+};
+
+class ScrollRestTest : public ScrollTest, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(ScrollRestTest, ARestingViewStillSnapsOrClampsAfterAChange) {
+    const RestCase& c = GetParam();
+    scroll_->movementType = c.type;
+    scroll_->SetContentPosition({0.f, 2000.f});
+    if (c.before != nullptr)
+        c.before(*this);
+    Step(3);
+    const float rested = Y();
+    Step(3);
+    ASSERT_EQ(Y(), rested) << "at rest before the change";
+    ASSERT_EQ(scroll_->velocity(), Vec2{});
+
+    c.apply(*this);
+    Step(c.frames);
+    EXPECT_NEAR(Y(), c.y, 0.01f) << c.change;
+    EXPECT_EQ(scroll_->velocity(), Vec2{}) << c.change;
+}
+
+void ShrinkContent(ScrollTest& t) {
+    Rect(t.content_).SetSizeDelta({0.f, 2500.f});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ScrollRestTest,
+    ::testing::Values(
+        RestCase{"the content shrinks", ScrollMovementType::Elastic, nullptr, ShrinkContent, 60,
+                 1500.f},
+        RestCase{"a clamped view's content shrinks", ScrollMovementType::Clamped, nullptr,
+                 ShrinkContent, 1, 1500.f},
+        RestCase{"the viewport grows", ScrollMovementType::Elastic, nullptr,
+                 [](ScrollTest& t) { Rect(t.view_).SetSizeDelta({1080.f, 1500.f}); }, 60,
+                 1500.f},
+        RestCase{"the content is placed past its end", ScrollMovementType::Elastic, nullptr,
+                 [](ScrollTest& t) { Rect(t.content_).SetAnchoredPosition({0.f, 2600.f}); },
+                 60, 2000.f},
+        RestCase{"the content's own position moves it up", ScrollMovementType::Elastic, nullptr,
+                 [](ScrollTest& t) { t.content_->transform().SetLocalPosition({0.f, 300.f, 0.f}); },
+                 60, 1700.f},
+        RestCase{"the screen grows under a view that stretches with it",
+                 ScrollMovementType::Elastic,
+                 [](ScrollTest& t) {
+                     Rect(t.view_).SetAnchorMax({0.f, 1.f});
+                     Rect(t.view_).SetSizeDelta({1080.f, -920.f});  // 1000 tall on 1920
+                 },
+                 [](ScrollTest&) { Screen::SetSize(1080, 2420); }, 60, 1500.f},
+        RestCase{"an unrestricted view past its end becomes elastic",
+                 ScrollMovementType::Unrestricted,
+                 [](ScrollTest& t) { t.scroll_->SetContentPosition({0.f, 2600.f}); },
+                 [](ScrollTest& t) { t.scroll_->movementType = ScrollMovementType::Elastic; },
+                 60, 2000.f}),
+    [](const ::testing::TestParamInfo<RestCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
+
 // ---- The recycling list ----
 
 class Cell : public RecyclingCellView {
