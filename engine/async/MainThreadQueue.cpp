@@ -40,7 +40,7 @@ std::vector<std::function<void()>> TakeAll() {
 
 // Actions held back by real time, in the order they were handed over (main thread only).
 struct Timer {
-    double due = 0.0;  // Time::unscaledTime() from which it may run
+    double due = 0.0;        // Time::unscaledTime() from which it may run
     std::int64_t frame = 0;  // the frame it was handed over in: it runs in a later one
     std::function<void()> action;
 };

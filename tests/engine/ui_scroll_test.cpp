@@ -214,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ScrollTest& t) { Rect(t.content_).SetAnchoredPosition({0.f, 2600.f}); },
                  60, 2000.f},
         RestCase{"the content's own position moves it up", ScrollMovementType::Elastic, nullptr,
-                 [](ScrollTest& t) { t.content_->transform().SetLocalPosition({0.f, 300.f, 0.f}); },
+                 [](ScrollTest& t) {
+                     t.content_->transform().SetLocalPosition({0.f, 300.f, 0.f});
+                 },
                  60, 1700.f},
         RestCase{"the screen grows under a view that stretches with it",
                  ScrollMovementType::Elastic,
