@@ -560,7 +560,9 @@ LEVER_SKELETON = {
         "needle": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": NEEDLE_SWING}]}}}],
 }
 
-WORLDS = [("World1", 6), ("World2", 5), ("World3", 6)]
+# A map cell has six level slots. Every world but the last fills its cell: slots left over are
+# numbered on past the game's last level, which only makes sense after it, in the last world.
+WORLDS = [("World1", 6), ("World2", 6), ("World3", 5)]
 
 
 def write_json(path, data, indent=1):
