@@ -339,14 +339,21 @@ TEST_F(LevelLoopTest, AbandonedLoadsRefusedRatingsAndMapTapsEndSoundly) {
     TapButton(dialog->noButton);
     Step(30);
     auto view = map->View();
-    // Level 2 locked, a spare slot past the catalogue's 17 levels: no dialog.
-    for (auto [world, order] : {std::pair{0, 2}, std::pair{1, 18}}) {
+    // Level 2 locked, a spare slot past the catalogue's 17 levels (in the last world, scrolled
+    // to): no dialog.
+    for (auto [world, order] : {std::pair{0, 2}, std::pair{Worlds() - 1, 18}}) {
+        if (world == Worlds() - 1) {
+            view->mapVisualBuilder->JumpToDataIndexImmediately(0, 0.f);
+            Step();
+        }
         auto slot = view->GetLevelView(world, order, Worlds());
         ASSERT_TRUE(slot) << order;
         slot->Click();
         Step();
         EXPECT_FALSE(Dialog<Rook::UI::YesNoDialog>()) << order;
     }
+    view->mapVisualBuilder->JumpToDataIndexImmediately(Worlds() - 1, 0.f);  // back to world 1
+    Step();
     Context().LevelRepository()->GetByOrder(2)->SetState(LevelState::Skip);
     view->GetLevelView(0, 2, Worlds())->SetState(LevelState::Skip);
     view->GetLevelView(0, 2, Worlds())->Click();
