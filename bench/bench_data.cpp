@@ -169,13 +169,24 @@ void BM_LocalizationSheetHandScan(benchmark::State& state) {
 }
 BENCHMARK(BM_LocalizationSheetHandScan)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// The JSON reading alone: the sheet's text to a value tree.
+// The JSON reading alone: the sheet's text to a value tree (as the sheet reader read it before it
+// read in place).
 void BM_LocalizationSheetJsonOnly(benchmark::State& state) {
     const std::string json = SheetJson(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::ParseJson(json, "sheet"));
 }
 BENCHMARK(BM_LocalizationSheetJsonOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The JSON reading the sheet reader does: the SIMD parser's document, looked at in place.
+void BM_LocalizationSheetJsonInPlace(benchmark::State& state) {
+    const std::string json = SheetJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const engine::JsonDocument document(json, "sheet");
+        benchmark::DoNotOptimize(document.root().size());
+    }
+}
+BENCHMARK(BM_LocalizationSheetJsonInPlace)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // ---- Save manager ----
 

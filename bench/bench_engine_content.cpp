@@ -327,6 +327,18 @@ void BM_ParseTemplateJson_Dom(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseTemplateJson_Dom)->Unit(benchmark::kMicrosecond);
 
+// The SIMD parser's reading alone, looked at in place (what a reader on JsonView starts from):
+// the floor under both trees above.
+void BM_ParseTemplateJson_InPlace(benchmark::State& state) {
+    const std::string text = TemplateText();
+    for (auto _ : state) {
+        const engine::JsonDocument document(text, "bench.json");
+        benchmark::DoNotOptimize(document.root().size());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseTemplateJson_InPlace)->Unit(benchmark::kMicrosecond);
+
 void BM_ParseTemplateJson_ValueTree(benchmark::State& state) {
     const std::string text = TemplateText();
     for (auto _ : state)

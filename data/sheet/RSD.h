@@ -6,6 +6,7 @@
 // or short name when only one class has it); their described fields are the members a column
 // fills, in declaration order.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,8 @@ class SheetRows {
     const engine::reflect::TypeInfo* type() const { return type_; }
     // False when the id is already held (the first row stays).
     [[nodiscard]] bool Add(std::string id, std::shared_ptr<void> record);
+    // Room for `count` more rows.
+    void Reserve(std::size_t count);
     std::shared_ptr<void> Find(std::string_view id) const;
     bool Contains(std::string_view id) const;
     std::size_t size() const { return records_.size(); }
@@ -63,16 +66,17 @@ class SheetRows {
     const std::vector<std::string>& ids() const { return ids_; }
 
   private:
+    // The slot of `id` in slots_: the one holding its row, or the empty one where it would go.
+    std::size_t SlotOf(std::string_view id) const;
+    // Room for `rows` rows in slots_ at most half full, the rows held placed again.
+    void Grow(std::size_t rows);
+
     const engine::reflect::TypeInfo* type_;
     std::vector<std::string> ids_;
     std::vector<std::shared_ptr<void>> records_;
-    struct IdHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
-    std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> index_;
+    // Open addressing over the rows' ids: a row's position + 1, or 0 for an empty slot; a power
+    // of two in size (or none), never more than half full. No allocation per row.
+    std::vector<std::uint32_t> slots_;
 };
 
 // Sheet name -> its rows.

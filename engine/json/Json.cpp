@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -154,23 +156,66 @@ class TreeBuilder {
     std::string errorText_;
 };
 
-// The SIMD parser's element tree of `text`, or false where it refuses the text. One parser per
-// thread keeps its buffers from one document to the next; the root stays valid until the
-// thread's next document.
-bool SimdParse(std::string_view text, simdjson::dom::element& root) {
+// A SIMD parser to read one document with. Each thread keeps one parser, whose buffers serve
+// one document after the other; while a document of the thread is still looked at (a
+// JsonDocument alive), a reading meanwhile gets a parser of its own.
+class ParserLease {
+  public:
+    ParserLease() {
+        Shared& shared = Thread();
+        if (!shared.busy) {
+            shared.busy = true;
+            busy_ = &shared.busy;
+            parser_ = &shared.parser;
+        } else {
+            own_ = std::make_unique<simdjson::dom::parser>();
+            Limit(*own_);
+            parser_ = own_.get();
+        }
+    }
+    ~ParserLease() {
+        if (busy_ != nullptr)
+            *busy_ = false;
+    }
+    ParserLease(const ParserLease&) = delete;
+    ParserLease& operator=(const ParserLease&) = delete;
+
+    simdjson::dom::parser& parser() { return *parser_; }
+
+  private:
+    struct Shared {
+        simdjson::dom::parser parser;
+        bool busy = false;
+    };
+    static Shared& Thread() {
+        thread_local Shared shared = [] {
+            Shared s;
+            Limit(s.parser);
+            return s;
+        }();
+        return shared;
+    }
+    // The parser refuses exactly the nesting the value tree refuses (deeper than
+    // kMaxJsonNesting). Should the room not be had, the parser keeps its own deeper limit and
+    // the tree's readers check ours after.
+    static void Limit(simdjson::dom::parser& p) {
+        const simdjson::error_code allocated =
+            p.allocate(simdjson::SIMDJSON_PADDING, kMaxJsonNesting);
+        static_cast<void>(allocated);
+    }
+
+    simdjson::dom::parser* parser_ = nullptr;
+    bool* busy_ = nullptr;
+    std::unique_ptr<simdjson::dom::parser> own_;
+};
+
+// The SIMD parser's element tree of `text`, or false where it refuses the text. The root stays
+// valid while the lease is held.
+bool SimdParse(ParserLease& lease, std::string_view text, simdjson::dom::element& root) {
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
         text.remove_prefix(3);
-    thread_local simdjson::dom::parser parser = [] {
-        simdjson::dom::parser p;
-        // One level of room past ours, so that a document at the limit still parses here.
-        // Should this fail, the parser keeps its own deeper limit; ours is checked after.
-        const simdjson::error_code allocated =
-            p.allocate(simdjson::SIMDJSON_PADDING, kMaxJsonNesting + 1);
-        static_cast<void>(allocated);
-        return p;
-    }();
-    return parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
+    return lease.parser().parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
 }
 
 // The reader for well-formed text: the SIMD parser checks the whole document (grammar, UTF-8,
@@ -181,15 +226,15 @@ class SimdReader {
   public:
     // False: not read here (the library decides).
     static bool Read(std::string_view text, JsonValue& out) {
+        ParserLease lease;
         simdjson::dom::element root;
-        if (!SimdParse(text, root))
+        if (!SimdParse(lease, text, root))
             return false;
         bool ok = true;
         out = Convert(root, 0, ok);
         return ok;
     }
 
-  private:
     // `depth` containers are open around `e`. Clears `ok` for what is left to the library.
     static JsonValue Convert(simdjson::dom::element e, std::size_t depth, bool& ok) {
         using Type = simdjson::dom::element_type;
@@ -650,10 +695,13 @@ JsonValue ParseJsonWithLibrary(std::string_view text, std::string_view source) {
 }  // namespace detail
 
 nlohmann::json ParseJsonDom(std::string_view text, std::string_view source) {
-    simdjson::dom::element root;
-    nlohmann::json dom;
-    if (SimdParse(text, root) && ToLibraryDom(root, dom))
-        return dom;
+    {
+        ParserLease lease;
+        simdjson::dom::element root;
+        nlohmann::json dom;
+        if (SimdParse(lease, text, root) && ToLibraryDom(root, dom))
+            return dom;
+    }
     RefuseNulBytes(text, source);
     try {
         // Deeper nesting than the SIMD parser takes is read here, as it always was.
@@ -679,6 +727,303 @@ JsonValue FromNlohmann(const nlohmann::json& j) {
 }
 nlohmann::ordered_json ToNlohmann(const JsonValue& value) {
     return ToDom(value);
+}
+
+// ---- Reading in place ----
+
+namespace {
+
+using SimdElement = simdjson::dom::element;
+using SimdItem = simdjson::dom::array::iterator;
+using SimdMember = simdjson::dom::object::iterator;
+
+static_assert(sizeof(SimdElement) <= 16 && std::is_trivially_copyable_v<SimdElement>);
+static_assert(sizeof(SimdItem) <= 16 && std::is_trivially_copyable_v<SimdItem>);
+static_assert(sizeof(SimdMember) <= 16 && std::is_trivially_copyable_v<SimdMember>);
+
+// The SIMD parser's handles are kept as their bytes, so that the header needs none of its types.
+template <typename T>
+T Load(const unsigned char (&bytes)[16]) {
+    T out;
+    std::memcpy(static_cast<void*>(&out), bytes, sizeof(T));
+    return out;
+}
+template <typename T>
+void Store(const T& from, unsigned char (&bytes)[16]) {
+    std::memcpy(bytes, static_cast<const void*>(&from), sizeof(T));
+}
+
+constexpr std::uint64_t kInt64Max =
+    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+
+}  // namespace
+
+struct JsonDocument::Impl {
+    ParserLease lease;
+    SimdElement root;
+    JsonValue tree;
+    bool inPlace = false;
+};
+
+JsonDocument::JsonDocument(std::string_view text, std::string_view source)
+    : impl_(std::make_unique<Impl>()) {
+    // Every number the SIMD parser gives fits the tree (it refuses decimals past the double
+    // range) and its nesting limit is the tree's: what it reads, ParseJson reads the same.
+    impl_->inPlace = SimdParse(impl_->lease, text, impl_->root);
+    if (!impl_->inPlace)
+        impl_->tree = detail::ParseJsonWithLibrary(text, source);
+}
+JsonDocument::JsonDocument(JsonDocument&& other) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&& other) noexcept = default;
+JsonDocument::~JsonDocument() = default;
+
+bool JsonDocument::inPlace() const {
+    return impl_->inPlace;
+}
+
+JsonView JsonDocument::root() const {
+    return impl_->inPlace ? JsonView::OfElement(&impl_->root) : JsonView::OfTree(&impl_->tree);
+}
+
+namespace {
+
+// The tree's type of an element of the SIMD parser's reading.
+JsonType TypeOf(const SimdElement& e) {
+    using Type = simdjson::dom::element_type;
+    switch (e.type()) {
+        case Type::ARRAY:
+            return JsonType::Array;
+        case Type::OBJECT:
+            return JsonType::Object;
+        case Type::INT64:
+            return JsonType::Integer;
+        case Type::UINT64:
+            return e.get_uint64().value_unsafe() <= kInt64Max ? JsonType::Integer
+                                                              : JsonType::Decimal;
+        case Type::DOUBLE:
+            return JsonType::Decimal;
+        case Type::STRING:
+            return JsonType::String;
+        case Type::BOOL:
+            return JsonType::Bool;
+        case Type::NULL_VALUE:
+            return JsonType::Null;
+    }
+    return JsonType::Null;
+}
+
+}  // namespace
+
+JsonView JsonView::OfTree(const JsonValue* value) {
+    JsonView view;
+    view.tree_ = value;
+    view.type_ = value->type();
+    return view;
+}
+
+JsonView JsonView::OfElement(const void* element) {
+    JsonView view;
+    view.simd_ = true;
+    const auto& e = *static_cast<const SimdElement*>(element);
+    view.type_ = TypeOf(e);
+    Store(e, view.element_);
+    return view;
+}
+
+bool JsonView::AsBool() const {
+    if (tree_ != nullptr) {
+        const bool* b = tree_->AsBool();
+        return b != nullptr && *b;
+    }
+    if (!simd_)
+        return false;
+    bool b = false;
+    return Load<SimdElement>(element_).get_bool().get(b) == simdjson::SUCCESS && b;
+}
+
+std::int64_t JsonView::AsInteger() const {
+    if (tree_ != nullptr) {
+        const std::int64_t* i = tree_->AsInteger();
+        return i != nullptr ? *i : 0;
+    }
+    if (!simd_)
+        return 0;
+    const auto e = Load<SimdElement>(element_);
+    if (e.type() == simdjson::dom::element_type::INT64)
+        return e.get_int64().value_unsafe();
+    if (e.type() == simdjson::dom::element_type::UINT64) {
+        const std::uint64_t u = e.get_uint64().value_unsafe();
+        return u <= kInt64Max ? static_cast<std::int64_t>(u) : 0;
+    }
+    return 0;
+}
+
+double JsonView::AsDecimal() const {
+    if (tree_ != nullptr) {
+        const double* d = tree_->AsDecimal();
+        return d != nullptr ? *d : 0.0;
+    }
+    if (!simd_)
+        return 0.0;
+    const auto e = Load<SimdElement>(element_);
+    if (e.type() == simdjson::dom::element_type::DOUBLE)
+        return e.get_double().value_unsafe();
+    if (e.type() == simdjson::dom::element_type::UINT64) {
+        const std::uint64_t u = e.get_uint64().value_unsafe();
+        return u > kInt64Max ? static_cast<double>(u) : 0.0;
+    }
+    return 0.0;
+}
+
+std::string_view JsonView::AsString() const {
+    if (tree_ != nullptr) {
+        const std::string* s = tree_->AsString();
+        return s != nullptr ? std::string_view(*s) : std::string_view();
+    }
+    if (!simd_)
+        return {};
+    std::string_view s;
+    if (Load<SimdElement>(element_).get_string().get(s) != simdjson::SUCCESS)
+        return {};
+    return s;
+}
+
+std::size_t JsonView::size() const {
+    if (tree_ != nullptr) {
+        if (const JsonArray* a = tree_->AsArray())
+            return a->size();
+        if (const JsonObject* o = tree_->AsObject())
+            return o->size();
+        return 0;
+    }
+    if (!simd_)
+        return 0;
+    const auto e = Load<SimdElement>(element_);
+    if (e.type() == simdjson::dom::element_type::ARRAY)
+        return e.get_array().value_unsafe().size();
+    if (e.type() == simdjson::dom::element_type::OBJECT)
+        return e.get_object().value_unsafe().size();
+    return 0;
+}
+
+JsonView::Range<JsonView::ItemIterator> JsonView::Items() const {
+    Range<ItemIterator> range;
+    if (tree_ != nullptr) {
+        if (const JsonArray* a = tree_->AsArray()) {
+            range.first.tree_ = a->data();
+            range.last.tree_ = a->data() + a->size();
+        }
+        return range;
+    }
+    if (!simd_)
+        return range;
+    const auto e = Load<SimdElement>(element_);
+    if (e.type() != simdjson::dom::element_type::ARRAY)
+        return range;
+    const simdjson::dom::array array = e.get_array().value_unsafe();
+    range.first.simd_ = range.last.simd_ = true;
+    Store(array.begin(), range.first.at_);
+    Store(array.end(), range.last.at_);
+    return range;
+}
+
+JsonView::Range<JsonView::MemberIterator> JsonView::Members() const {
+    Range<MemberIterator> range;
+    if (tree_ != nullptr) {
+        if (const JsonObject* o = tree_->AsObject()) {
+            range.first.tree_ = o->members().data();
+            range.last.tree_ = o->members().data() + o->size();
+        }
+        return range;
+    }
+    if (!simd_)
+        return range;
+    const auto e = Load<SimdElement>(element_);
+    if (e.type() != simdjson::dom::element_type::OBJECT)
+        return range;
+    const simdjson::dom::object object = e.get_object().value_unsafe();
+    range.first.simd_ = range.last.simd_ = true;
+    Store(object.begin(), range.first.at_);
+    Store(object.end(), range.last.at_);
+    return range;
+}
+
+JsonValue JsonView::ToValue() const {
+    if (tree_ != nullptr)
+        return *tree_;
+    if (!simd_)
+        return JsonValue();
+    bool ok = true;
+    return SimdReader::Convert(Load<SimdElement>(element_), 0, ok);
+}
+
+JsonView JsonView::ItemIterator::operator*() const {
+    if (tree_ != nullptr)
+        return OfTree(tree_);
+    if (!simd_)
+        return JsonView();
+    const SimdElement e = *Load<SimdItem>(at_);
+    return OfElement(&e);
+}
+
+JsonView::ItemIterator& JsonView::ItemIterator::operator++() {
+    if (tree_ != nullptr) {
+        ++tree_;
+    } else if (simd_) {
+        auto it = Load<SimdItem>(at_);
+        ++it;
+        Store(it, at_);
+    }
+    return *this;
+}
+
+bool JsonView::ItemIterator::operator==(const ItemIterator& other) const {
+    if (simd_ && other.simd_)
+        return !(Load<SimdItem>(at_) != Load<SimdItem>(other.at_));
+    return simd_ == other.simd_ && tree_ == other.tree_;
+}
+
+std::pair<std::string_view, JsonView> JsonView::MemberIterator::operator*() const {
+    if (tree_ != nullptr)
+        return {tree_->first, OfTree(&tree_->second)};
+    if (!simd_)
+        return {};
+    const auto it = Load<SimdMember>(at_);
+    const SimdElement value = it.value();
+    return {it.key(), OfElement(&value)};
+}
+
+void JsonView::Members(std::vector<std::pair<std::string_view, JsonView>>& out) const {
+    out.clear();
+    if (tree_ != nullptr) {
+        if (const JsonObject* o = tree_->AsObject()) {
+            for (const auto& member : o->members())
+                out.emplace_back(member.first, OfTree(&member.second));
+        }
+        return;
+    }
+    if (type_ != JsonType::Object)
+        return;
+    const simdjson::dom::object object = Load<SimdElement>(element_).get_object().value_unsafe();
+    for (const simdjson::dom::key_value_pair member : object)
+        out.emplace_back(member.key, OfElement(&member.value));
+}
+
+JsonView::MemberIterator& JsonView::MemberIterator::operator++() {
+    if (tree_ != nullptr) {
+        ++tree_;
+    } else if (simd_) {
+        auto it = Load<SimdMember>(at_);
+        ++it;
+        Store(it, at_);
+    }
+    return *this;
+}
+
+bool JsonView::MemberIterator::operator==(const MemberIterator& other) const {
+    if (simd_ && other.simd_)
+        return !(Load<SimdMember>(at_) != Load<SimdMember>(other.at_));
+    return simd_ == other.simd_ && tree_ == other.tree_;
 }
 
 }  // namespace engine

@@ -254,6 +254,108 @@ JsonValue ParseJson(std::string_view text, std::string_view source = "<text>");
 // integer from zero up is unsigned); nesting deeper than kMaxJsonNesting is read, not refused.
 nlohmann::json ParseJsonDom(std::string_view text, std::string_view source = "<text>");
 
+// ---- Reading in place ----
+
+// A value of a JsonDocument, looked at where it stands: no tree is made for it, and a string is a
+// view into the document. Valid while its document lives. A default JsonView is null.
+class JsonView {
+  public:
+    class ItemIterator;
+    class MemberIterator;
+    template <typename It>
+    struct Range {
+        It first;
+        It last;
+        It begin() const { return first; }
+        It end() const { return last; }
+    };
+
+    JsonView() = default;
+
+    // The type the value tree gives the value (an integer beyond std::int64_t is a decimal).
+    JsonType type() const { return type_; }
+    bool IsObject() const { return type() == JsonType::Object; }
+    bool IsArray() const { return type() == JsonType::Array; }
+    bool IsString() const { return type() == JsonType::String; }
+    // The scalar of that type; false, 0 or the empty text for a value of another type.
+    bool AsBool() const;
+    std::int64_t AsInteger() const;
+    double AsDecimal() const;
+    std::string_view AsString() const;
+    // Items of an array, members of an object; 0 for anything else.
+    std::size_t size() const;
+    // An array's items in order; none for anything else.
+    Range<ItemIterator> Items() const;
+    // An object's members in document order. A repeated key may come more than once (the value
+    // tree keeps its first place and its last value); none for anything else.
+    Range<MemberIterator> Members() const;
+    // The same members put into `out` (emptied first) in one call, for readers that walk many
+    // objects.
+    void Members(std::vector<std::pair<std::string_view, JsonView>>& out) const;
+    // The value copied into the value tree, as ParseJson reads it.
+    JsonValue ToValue() const;
+
+  private:
+    friend class JsonDocument;
+    static JsonView OfTree(const JsonValue* value);
+    // `element` points at an element of the SIMD parser's reading.
+    static JsonView OfElement(const void* element);
+
+    // One of: a value of the document's tree, an element of the SIMD parser's reading (its bytes
+    // kept here), or neither (null).
+    const JsonValue* tree_ = nullptr;
+    bool simd_ = false;
+    JsonType type_ = JsonType::Null;
+    alignas(std::uint64_t) unsigned char element_[16] = {};
+};
+
+class JsonView::ItemIterator {
+  public:
+    JsonView operator*() const;
+    ItemIterator& operator++();
+    bool operator==(const ItemIterator& other) const;
+
+  private:
+    friend class JsonView;
+    const JsonValue* tree_ = nullptr;
+    bool simd_ = false;
+    alignas(std::uint64_t) unsigned char at_[16] = {};
+};
+
+class JsonView::MemberIterator {
+  public:
+    std::pair<std::string_view, JsonView> operator*() const;
+    MemberIterator& operator++();
+    bool operator==(const MemberIterator& other) const;
+
+  private:
+    friend class JsonView;
+    const JsonObject::Member* tree_ = nullptr;
+    bool simd_ = false;
+    alignas(std::uint64_t) unsigned char at_[16] = {};
+};
+
+// A document read to be looked at in place (JsonView). Well-formed text is kept as the SIMD
+// parser's reading with no tree made; what that parser leaves to the library's parser is read
+// into a tree held here. Values, refusals and errors are ParseJson's (JsonError for malformed
+// text). A document is read, looked at and dropped on one thread; a document read while another
+// is alive on the same thread gets a parser of its own.
+class JsonDocument {
+  public:
+    explicit JsonDocument(std::string_view text, std::string_view source = "<text>");
+    JsonDocument(JsonDocument&& other) noexcept;
+    JsonDocument& operator=(JsonDocument&& other) noexcept;
+    ~JsonDocument();
+
+    JsonView root() const;
+    // True when the SIMD parser's reading is looked at, false for the library's tree.
+    bool inPlace() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // Compact JSON text of `value` (`indent` >= 0: pretty, with that many spaces per level).
 std::string ToJsonText(const JsonValue& value, int indent = -1);
 

@@ -242,6 +242,13 @@ struct ValueTraits<std::string> {
         dst = *s;
         return true;
     }
+    static bool Take(std::string& dst, Value& v) {
+        auto* s = v.As<std::string>();
+        if (s == nullptr)
+            return false;
+        dst = std::move(*s);
+        return true;
+    }
 };
 
 template <typename T, Kind K>
@@ -498,10 +505,16 @@ class TypeBuilder {
         using Tr = ValueTraits<V>;
         FieldInfo::Setter set;
         FieldInfo::Copier copy;
+        FieldInfo::Taker take;
         if constexpr (!std::is_const_v<M>) {
             set = [member](void* self, const Value& v) {
                 return Tr::Set(static_cast<T*>(self)->*member, v);
             };
+            if constexpr (requires(V& dst, Value& v) { Tr::Take(dst, v); }) {
+                take = [member](void* self, Value& v) {
+                    return Tr::Take(static_cast<T*>(self)->*member, v);
+                };
+            }
             copy = [member](const void* from, void* to, const ObjectRemap& remap) {
                 Tr::Copy(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member,
                          remap);
@@ -510,7 +523,7 @@ class TypeBuilder {
         info_.fields_.emplace_back(
             std::string(name), Tr::Desc(),
             [member](const void* self) { return Tr::Get(static_cast<const T*>(self)->*member); },
-            std::move(set), std::move(copy), &info_);
+            std::move(set), std::move(copy), &info_, std::move(take));
         return *this;
     }
 
@@ -579,9 +592,13 @@ class TypeBuilder {
             const FieldInfo* bf = &f;
             FieldInfo::Setter set;
             FieldInfo::Copier copy;
+            FieldInfo::Taker take;
             if (bf->writable()) {
                 set = [bf](void* self, const Value& v) {
                     return bf->Set(static_cast<B*>(static_cast<T*>(self)), v);
+                };
+                take = [bf](void* self, Value& v) {
+                    return bf->Take(static_cast<B*>(static_cast<T*>(self)), v);
                 };
                 copy = [bf](const void* from, void* to, const ObjectRemap& remap) {
                     bf->Copy(static_cast<const B*>(static_cast<const T*>(from)),
@@ -593,7 +610,7 @@ class TypeBuilder {
                 [bf](const void* self) {
                     return bf->Get(static_cast<const B*>(static_cast<const T*>(self)));
                 },
-                std::move(set), std::move(copy), bf->declaredBy());
+                std::move(set), std::move(copy), bf->declaredBy(), std::move(take));
         }
         for (const MethodInfo& m : base.methods()) {
             const MethodInfo* bm = &m;

@@ -112,14 +112,17 @@ class FieldInfo {
     // Copies the field of `from` into `to` (instances of the same class) without going through
     // a Value, re-pointing references through the remap.
     using Copier = std::function<void(const void* from, void* to, const ObjectRemap&)>;
+    // Set that may take the value's contents (a text or a list moved into the member).
+    using Taker = std::function<bool(void*, Value&)>;
 
     FieldInfo(std::string name, const TypeDesc& type, Getter get, Setter set, Copier copy,
-              const TypeInfo* declaredBy)
+              const TypeInfo* declaredBy, Taker take = {})
         : name_(std::move(name)),
           type_(&type),
           get_(std::move(get)),
           set_(std::move(set)),
           copy_(std::move(copy)),
+          take_(std::move(take)),
           declaredBy_(declaredBy) {}
 
     const std::string& name() const { return name_; }
@@ -132,6 +135,9 @@ class FieldInfo {
     Value Get(const void* self) const { return get_(self); }
     // False (and nothing changed) when the value does not fit the field.
     bool Set(void* self, const Value& v) const { return set_ && set_(self, v); }
+    // Set, leaving `v` in a valid but unspecified state when it fits (its text moved into a
+    // text member, say); `v` unchanged when it does not.
+    bool Take(void* self, Value& v) const { return take_ ? take_(self, v) : Set(self, v); }
     // Copies the field from one instance to another of the same class (what Set(to, Get(from))
     // does, with references inside the copied tree re-pointed); nothing for read-only fields.
     void Copy(const void* from, void* to, const ObjectRemap& remap) const {
@@ -145,6 +151,7 @@ class FieldInfo {
     Getter get_;
     Setter set_;
     Copier copy_;
+    Taker take_;
     const TypeInfo* declaredBy_;
 };
 

@@ -347,6 +347,30 @@ TEST_F(RsdAssetTest, AnEmptyFirstRowLeavesTheColumnsOfLaterRowsToBeFound) {
     }
 }
 
+// A key written twice in a row, or a sheet written twice, is read as the JSON reader reads any
+// object: at its first place, with its last value.
+TEST_F(RsdAssetTest, ARepeatedKeyIsReadWithItsLastValue) {
+    asset.SetSheetDescriptions({Desc("Levels", "LevelData")});
+    asset.SetCachedJsonData(R"({"Levels": [{"Id": "old"}],
+        "Levels": [{"Id": "a", "Level": 1, "TemplateAddress": "t", "Level": 2},
+                   {"Id": "b", "Level": 3, "Id": "c"}]})");
+    const std::shared_ptr<Rook::Sheet::IRSDSerializer> readers[] = {
+        std::make_shared<RSDSerializerDefaultMini>(std::make_shared<RSDConverterAOT>()),
+        std::make_shared<RSDSerializerDefaultLit>(std::make_shared<RSDConverterAOT>())};
+    for (const auto& reader : readers) {
+        ASSERT_TRUE(asset.Init(nullptr, reader));
+        auto levels = asset.GetSheet<LevelData>();
+        ASSERT_EQ(levels.size(), 2u);
+        EXPECT_EQ(levels[0]->Level, 2);
+        EXPECT_EQ(levels[0]->TemplateAddress, "t");
+        EXPECT_EQ(levels[1]->Id, "c");
+        EXPECT_EQ(asset.GetFromSheet<LevelData>("c")->Level, 3);
+        EXPECT_EQ(asset.GetFromSheet<LevelData>("old"), nullptr);
+    }
+    // The literal reader's column names are the last row's, each key once, less the first.
+    EXPECT_EQ(asset.GetFieldNames<LevelData>(), (std::vector<std::string>{"Level"}));
+}
+
 // A converter of the game's own: every text cell goes through it, also where the built-in
 // converters would give the text unchanged.
 class MarkingConverter : public Rook::Sheet::IRSDConverter {

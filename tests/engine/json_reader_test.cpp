@@ -280,13 +280,55 @@ std::string Outcome(JsonValue (*read)(std::string_view, std::string_view), std::
     }
 }
 
+// A document looked at in place, rebuilt through the view's accessors alone (a repeated key
+// keeps its first place and takes its last value, as the tree has it).
+JsonValue FromView(const engine::JsonView& v) {
+    switch (v.type()) {
+        case JsonType::Null:
+            return nullptr;
+        case JsonType::Bool:
+            return v.AsBool();
+        case JsonType::Integer:
+            return v.AsInteger();
+        case JsonType::Decimal:
+            return v.AsDecimal();
+        case JsonType::String:
+            return std::string(v.AsString());
+        case JsonType::Array: {
+            JsonArray items;
+            for (const engine::JsonView item : v.Items())
+                items.push_back(FromView(item));
+            EXPECT_EQ(items.size(), v.size());
+            return items;
+        }
+        case JsonType::Object: {
+            JsonObject members;
+            for (const auto& [key, member] : v.Members())
+                members.Set(std::string(key), FromView(member));
+            return members;
+        }
+    }
+    return nullptr;
+}
+
+JsonValue ReadInPlace(std::string_view text, std::string_view source) {
+    const engine::JsonDocument document(text, source);
+    JsonValue value = FromView(document.root());
+    EXPECT_TRUE(document.root().ToValue() == value);
+    return value;
+}
+
 void ExpectReadersAgree(std::string_view text) {
     JsonValue fast;
     JsonValue library;
+    JsonValue inPlace;
     const std::string a = Outcome(&ParseJson, text, fast);
     const std::string b = Outcome(&engine::detail::ParseJsonWithLibrary, text, library);
     EXPECT_EQ(a, b) << "text: " << ::testing::PrintToString(std::string(text));
     EXPECT_TRUE(fast == library) << "text: " << ::testing::PrintToString(std::string(text));
+    EXPECT_EQ(Outcome(&ReadInPlace, text, inPlace), a)
+        << "text: " << ::testing::PrintToString(std::string(text));
+    EXPECT_TRUE(inPlace == fast) << "text: " << ::testing::PrintToString(std::string(text));
     // The DOM reader gives the library's own DOM of the text, or the same error; it reads
     // nesting past the tree's limit, as the library does.
     std::string d;
@@ -419,6 +461,80 @@ TEST(JsonReaders, AgreeOnEveryCutAndOneByteChangeOfASheet) {
             std::string changed = sheet;
             changed[at] = c;
             ExpectReadersAgree(changed);
+        }
+    }
+}
+
+// Views look at the document where it stands: every one of them stays valid while the document
+// lives, also across other documents read on the same thread meanwhile.
+TEST(JsonDocuments, AreLookedAtInPlaceWhileOthersAreRead) {
+    const engine::JsonDocument document(
+        R"({"a": [1, "two", 3.5, true, null, 18446744073709551615], "b": {"c": "d"}, "a": 7})",
+        "doc");
+    ASSERT_TRUE(document.inPlace());
+    const engine::JsonView root = document.root();
+    std::vector<std::string_view> keys;
+    std::vector<engine::JsonView> values;
+    for (const auto& [key, value] : root.Members()) {
+        keys.push_back(key);
+        values.push_back(value);
+    }
+    // Members as written, the repeated key twice.
+    EXPECT_EQ(keys, (std::vector<std::string_view>{"a", "b", "a"}));
+    std::vector<engine::JsonView> items;
+    for (const engine::JsonView item : values[0].Items())
+        items.push_back(item);
+    ASSERT_EQ(items.size(), 6u);
+    const std::string_view two = items[1].AsString();
+
+    // Readings meanwhile, of larger texts, on the same thread.
+    std::string large = "[";
+    for (int i = 0; i < 5000; ++i)
+        large += "\"overwrite\",";
+    large += "0]";
+    const engine::JsonDocument other(large);
+    EXPECT_EQ(other.root().size(), 5001u);
+    EXPECT_TRUE(ParseJson(large).IsArray());
+    EXPECT_TRUE(engine::ParseJsonDom(large).is_array());
+
+    EXPECT_EQ(two, "two");
+    EXPECT_EQ(items[0].AsInteger(), 1);
+    EXPECT_EQ(items[2].AsDecimal(), 3.5);
+    EXPECT_TRUE(items[3].AsBool());
+    EXPECT_EQ(items[4].type(), JsonType::Null);
+    EXPECT_EQ(items[5].type(), JsonType::Decimal);  // past std::int64_t, as the tree has it
+    EXPECT_EQ(items[5].AsDecimal(), 18446744073709551615.0);
+    EXPECT_EQ(values[2].AsInteger(), 7);
+    EXPECT_TRUE(values[1].ToValue() == ParseJson(R"({"c": "d"})"));
+
+    // Asked for another kind: nothing, never a fault.
+    EXPECT_EQ(items[1].AsInteger(), 0);
+    EXPECT_EQ(items[0].AsString(), "");
+    EXPECT_FALSE(items[1].AsBool());
+    EXPECT_EQ(items[0].size(), 0u);
+    EXPECT_TRUE(values[0].Members().begin() == values[0].Members().end());
+    EXPECT_TRUE(values[1].Items().begin() == values[1].Items().end());
+    EXPECT_EQ(engine::JsonView().type(), JsonType::Null);
+}
+
+// What the SIMD parser refuses is the library's to read: a value it can hold is looked at in its
+// tree, anything else is ParseJson's error word for word.
+TEST(JsonDocuments, TextTheFastParserRefusesIsReadByTheLibrary) {
+    const engine::JsonDocument big("[18446744073709551616]");
+    EXPECT_FALSE(big.inPlace());
+    EXPECT_EQ((*big.root().Items().begin()).type(), JsonType::Decimal);
+    for (const char* text : {"{\"a\": [1, 2", "[1]x", "{\"a\" 1}"}) {
+        std::string expected;
+        try {
+            ParseJson(text, "sheet.json");
+        } catch (const JsonParseError& e) {
+            expected = e.what();
+        }
+        try {
+            engine::JsonDocument document(text, "sheet.json");
+            ADD_FAILURE() << text;
+        } catch (const JsonParseError& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
         }
     }
 }
