@@ -1,9 +1,12 @@
 #include "engine/content/AssetDatabase.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -81,21 +84,35 @@ const AssetLoader* FindAssetLoader(std::string_view type) {
     return &it->second;
 }
 
+// Plain system calls: a file stream's set-up (its locale and buffer) cost more than reading the
+// small files content is made of.
 std::string ReadFileText(const std::string& path) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec))
+    // Non-blocking, so that a FIFO put where a file should be is refused instead of waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         throw ContentError(fmt::format("{}: cannot read the file", path));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        throw ContentError(fmt::format("{}: cannot read the file", path));
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > kMaxFileBytes)
         throw ContentError(
             fmt::format("{}: the file is larger than {} bytes", path, kMaxFileBytes));
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ContentError(fmt::format("{}: cannot read the file", path));
-    std::string text;
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size)
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done != text.size())
         throw ContentError(fmt::format("{}: cannot read the file", path));
     return text;
 }

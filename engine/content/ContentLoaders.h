@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/content/AssetKinds.h"
+#include "engine/json/Json.h"
+#include "engine/reflect/Type.h"
 
 namespace engine::content {
 
@@ -17,4 +19,12 @@ std::shared_ptr<Asset> LoadDataAsset(const LoadContext& context);
 std::shared_ptr<Asset> LoadTextAsset(const LoadContext& context);
 std::shared_ptr<Asset> LoadSpriteAsset(const LoadContext& context);
 std::shared_ptr<Asset> LoadAtlasAsset(const LoadContext& context);
+
+// For an asset reference of a field read on first use (TypeDesc::readOnFirstUse): its pending
+// read, when the mounted catalogue names `address` as an asset it can load; none otherwise, and
+// none while a ReferenceProblemScope is open (the content check reads every reference at once).
+// On none the reader resolves the reference at once, which reports whatever is wrong with it.
+// `label` and `path` name the field in the report of a read that fails later.
+std::shared_ptr<Object> DeferAssetRead(const std::string& address, const reflect::TypeDesc& desc,
+                                       const std::string& label, const JsonPath& path);
 }  // namespace engine::content

@@ -75,6 +75,8 @@ class DataContext : public reflect::JsonContext {
   private:
     reflect::AssetRefValue Resolve(const std::string& address, const reflect::TypeDesc& desc,
                                    const std::string& name, JsonPath& path) {
+        if (auto deferred = DeferAssetRead(address, desc, label_, path))
+            return {address, std::move(deferred)};
         json found = address;
         std::shared_ptr<Asset> asset;
         try {

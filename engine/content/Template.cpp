@@ -44,6 +44,8 @@ class CopyMap final : public reflect::ObjectRemap {
         return it != entries_.end() && it->original == original ? it->copy : nullptr;
     }
 
+    void Reserve(std::size_t count) { entries_.reserve(count); }
+
   private:
     struct Entry {
         const Object* original;
@@ -51,6 +53,19 @@ class CopyMap final : public reflect::ObjectRemap {
     };
     std::vector<Entry> entries_;
 };
+
+// The objects and components (transforms included) of the tree that will be copied, so that
+// the copy's tables are sized once.
+struct TreeCounts {
+    std::size_t objects = 0;
+    std::size_t components = 0;
+};
+void CountTree(const GameObject& go, TreeCounts& counts) {
+    ++counts.objects;
+    counts.components += go.components().size();
+    for (const auto& child : go.transform().childObjects())
+        CountTree(*child, counts);
+}
 
 struct ComponentCopy {
     const void* source;  // as the class's own pointer, for its field descriptions
@@ -85,6 +100,8 @@ std::shared_ptr<GameObject> CopyStructure(const GameObject& src, CopyMap& map,
     static const reflect::TypeInfo& behaviourType = reflect::TypeOf<Behaviour>();
     const bool rect = IsRect(src.transform());
     auto go = GameObject::CreateDetached(src.name(), rect);
+    // Each list grows once: the original's counts are the copy's (less what was destroyed).
+    go->Reserve(src.components().size() - 1, src.transform().childObjects().size());
     go->SetLayer(src.layer());
     go->SetTag(src.tag());
     go->SetActive(src.activeSelf());
@@ -177,7 +194,11 @@ Ref<GameObject> Copy(const GameObject& original, const Placement& placement, Cop
     }
     std::shared_ptr<GameObject> copy;
     try {
+        TreeCounts counts;
+        CountTree(original, counts);
+        map.Reserve(counts.objects + counts.components);
         std::vector<ComponentCopy> components;
+        components.reserve(counts.components - counts.objects);
         copy = CopyStructure(original, map, components);
         map.Seal();
         CopyFields(components, map);

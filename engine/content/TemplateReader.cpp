@@ -75,6 +75,8 @@ class TreeContext : public reflect::JsonContext {
 
     reflect::AssetRefValue ResolveAsset(const std::string& address, const TypeDesc& desc,
                                         JsonPath& path) {
+        if (auto deferred = DeferAssetRead(address, desc, label_, path))
+            return reflect::AssetRefValue{address, std::move(deferred)};
         json found = address;
         std::shared_ptr<Asset> asset;
         try {

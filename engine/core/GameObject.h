@@ -58,6 +58,12 @@ class GameObject : public Object {
     }
     // Adds an already made component (the content loader uses this for types made by name).
     void AddComponent(std::shared_ptr<Component> component);
+    // Room for `components` more components and `children` more children, so that code building
+    // a tree whose counts it knows (a copy of a template) grows each list once.
+    void Reserve(std::size_t components, std::size_t children) {
+        components_.reserve(components_.size() + components);
+        transform_->children_.reserve(transform_->children_.size() + children);
+    }
 
     template <typename T>
     Ref<T> GetComponent() const {

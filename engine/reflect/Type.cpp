@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -12,11 +11,74 @@ namespace engine::reflect {
 
 namespace {
 
+// Classes register during static initialisation, a few hundred of them before `main`; the name
+// lookups are sorted arrays made on the first lookup after a registration, so registering costs
+// a push and the lookups a binary search, with no tree node per name.
 struct RegistryState {
-    std::vector<const TypeInfo*> all;
-    std::map<std::string, const TypeInfo*, std::less<>> byFullName;
-    std::map<std::string, std::vector<const TypeInfo*>, std::less<>> byShortName;
+    std::vector<const TypeInfo*> all;  // in registration order
     std::unordered_map<std::type_index, const TypeInfo*> byCpp;
+    std::vector<const TypeInfo*> byFullName;   // sorted by full name
+    std::vector<const TypeInfo*> byShortName;  // sorted by short name, then registration order
+    std::size_t indexed = 0;                   // how many of `all` the sorted arrays hold
+
+    RegistryState() {
+        all.reserve(512);
+        byCpp.reserve(512);
+    }
+
+    // Brings the sorted arrays up to date. A second class with a full name already registered
+    // is refused here (logged) and dropped, as if it had never registered.
+    void Index() {
+        if (indexed == all.size())
+            return;
+        std::vector<const TypeInfo*> sorted = all;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const TypeInfo* a, const TypeInfo* b) {
+            return a->fullName() < b->fullName();
+        });
+        std::vector<const TypeInfo*> dropped;
+        byFullName.clear();
+        for (const TypeInfo* t : sorted) {
+            if (!byFullName.empty() && byFullName.back()->fullName() == t->fullName()) {
+                dropped.push_back(t);
+                continue;
+            }
+            byFullName.push_back(t);
+        }
+        for (const TypeInfo* t : dropped) {
+            Log::ErrorFormat("Reflection: a second class is described as '{}'; it is ignored",
+                             t->fullName());
+            all.erase(std::find(all.begin(), all.end(), t));
+            std::erase_if(byCpp, [t](const auto& entry) { return entry.second == t; });
+        }
+        byShortName = all;
+        std::stable_sort(
+            byShortName.begin(), byShortName.end(),
+            [](const TypeInfo* a, const TypeInfo* b) { return a->name() < b->name(); });
+        indexed = all.size();
+    }
+    const TypeInfo* FullName(std::string_view name) {
+        Index();
+        auto it = std::lower_bound(byFullName.begin(), byFullName.end(), name,
+                                   [](const TypeInfo* t, std::string_view n) {
+                                       return std::string_view(t->fullName()) < n;
+                                   });
+        return it != byFullName.end() && (*it)->fullName() == name ? *it : nullptr;
+    }
+    // The classes of this short name.
+    std::pair<std::vector<const TypeInfo*>::const_iterator,
+              std::vector<const TypeInfo*>::const_iterator>
+    ShortName(std::string_view name) {
+        Index();
+        struct Less {
+            bool operator()(const TypeInfo* t, std::string_view n) const {
+                return std::string_view(t->name()) < n;
+            }
+            bool operator()(std::string_view n, const TypeInfo* t) const {
+                return n < std::string_view(t->name());
+            }
+        };
+        return std::equal_range(byShortName.cbegin(), byShortName.cend(), name, Less{});
+    }
 };
 
 RegistryState& R() {
@@ -227,19 +289,18 @@ std::shared_ptr<Object> TypeInfo::CreateObject(void*& self) const {
 
 const TypeInfo* Registry::Find(std::string_view name) {
     auto& r = R();
-    if (auto it = r.byFullName.find(name); it != r.byFullName.end())
-        return it->second;
-    if (auto it = r.byShortName.find(name); it != r.byShortName.end() && it->second.size() == 1)
-        return it->second.front();
-    return nullptr;
+    if (const TypeInfo* t = r.FullName(name))
+        return t;
+    auto [first, last] = r.ShortName(name);
+    return last - first == 1 ? *first : nullptr;
 }
 
 bool Registry::IsAmbiguous(std::string_view name) {
     auto& r = R();
-    if (r.byFullName.find(name) != r.byFullName.end())
+    if (r.FullName(name) != nullptr)
         return false;
-    auto it = r.byShortName.find(name);
-    return it != r.byShortName.end() && it->second.size() > 1;
+    auto [first, last] = r.ShortName(name);
+    return last - first > 1;
 }
 
 const TypeInfo* Registry::Of(const Object& obj) {
@@ -253,19 +314,14 @@ const TypeInfo* Registry::FindCpp(std::type_index cpp) {
 }
 
 std::vector<const TypeInfo*> Registry::All() {
-    return R().all;
+    auto& r = R();
+    r.Index();
+    return r.all;
 }
 
 void Registry::Add(const TypeInfo& type) {
     auto& r = R();
-    if (r.byFullName.find(type.fullName()) != r.byFullName.end()) {
-        Log::ErrorFormat("Reflection: a second class is described as '{}'; it is ignored",
-                         type.fullName());
-        return;
-    }
     r.all.push_back(&type);
-    r.byFullName.emplace(type.fullName(), &type);
-    r.byShortName[type.name()].push_back(&type);
     r.byCpp.emplace(type.cppType_, &type);
 }
 

@@ -86,6 +86,9 @@ struct TypeDesc {
     const TypeInfo* (*target)() = nullptr;
     // ObjectRef/AssetRef: whether an object fits the field.
     bool (*accepts)(const Object*) = nullptr;
+    // AssetRef: the asset is read when first used, not with the file that names it
+    // (LazyAssetRef, engine/content/AssetRef.h).
+    bool readOnFirstUse = false;
 
     // A short readable name: "int32", "float", "string", "LevelState", "list of int32",
     // "reference to Transform", "asset reference to Sprite", ...

@@ -46,7 +46,7 @@ class ModalDialogData : public engine::DataAsset {
 
     Framework::DialogId id = Framework::DialogId::GenericOk;
     ClassReference modelType;
-    engine::AssetRef<engine::ObjectTemplate> modalTemplate;
+    engine::LazyAssetRef<engine::ObjectTemplate> modalTemplate;
 
     TB_REFLECT(ModalDialogData, "Rook.UI", engine::DataAsset) {
         type.Field("id", &ModalDialogData::id)

@@ -29,9 +29,9 @@ class SceneData : public engine::DataAsset {
 
     std::string _sceneName;
     ClassReference _sceneType;
-    engine::AssetRef<engine::ObjectTemplate> _loadingSceneTemplate;
-    engine::AssetRef<engine::ObjectTemplate> _enterTransitionTemplate;
-    engine::AssetRef<engine::ObjectTemplate> _exitTransitionTemplate;
+    engine::LazyAssetRef<engine::ObjectTemplate> _loadingSceneTemplate;
+    engine::LazyAssetRef<engine::ObjectTemplate> _enterTransitionTemplate;
+    engine::LazyAssetRef<engine::ObjectTemplate> _exitTransitionTemplate;
 
     TB_REFLECT(SceneData, "Rook.SceneManagement", engine::DataAsset) {
         type.Field("_sceneName", &SceneData::_sceneName)

@@ -5,6 +5,7 @@
 #include "engine/async/Task.h"
 #include "engine/content/Addressables.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/ReferenceProblems.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
 #include "tests/engine/content_fixture.h"
@@ -238,6 +239,94 @@ TEST_F(ContentTest, SpritesComeFromPngFilesAndShapes) {
     auto text = std::dynamic_pointer_cast<TextAsset>(content::AssetDatabase::LoadAddress("Sheet"));
     ASSERT_TRUE(text);
     EXPECT_NE(text->text().find("TemplateAddress"), std::string::npos);
+}
+
+// Menu (tests/content/data/menu.json) names a good template, a malformed one and a sprite, each
+// read on first use.
+std::shared_ptr<content_test::Menu> LoadMenu() {
+    return std::dynamic_pointer_cast<content_test::Menu>(
+        content::AssetDatabase::LoadAddress("Menu"));
+}
+
+TEST_F(ContentTest, TemplatesReadOnFirstUseAreReadThenAndAFaultIsReportedOnceThere) {
+    auto menu = LoadMenu();
+    ASSERT_TRUE(menu);
+    // The malformed template was not read with the menu.
+    EXPECT_EQ(log_->Count(LogType::Error), 0u) << log_->Dump();
+    EXPECT_TRUE(menu->good.deferred());
+    EXPECT_TRUE(menu->broken.deferred());
+
+    using Field = LazyAssetRef<ObjectTemplate> content_test::Menu::*;
+    struct Case {
+        Field field;
+        const char* root;  // the template's root when it reads, else none
+        std::vector<const char*> error;
+    };
+    const Case cases[] = {
+        {&content_test::Menu::good, "Door", {}},
+        {&content_test::Menu::broken,
+         nullptr,
+         {"menu.json: $.fields.broken", "\"Broken\"",
+          "broken.json: $.root.components[0].fields.hits"}},
+        {&content_test::Menu::wrongKind,
+         nullptr,
+         {"menu.json: $.fields.wrongKind", "\"Square\"", "Sprite"}},
+    };
+    for (const auto& c : cases) {
+        log_->Clear();
+        const auto& ref = (*menu).*(c.field);
+        if (c.root != nullptr) {
+            ASSERT_TRUE(ref);
+            EXPECT_EQ(ref->root().name(), c.root);
+        } else {
+            EXPECT_FALSE(ref);
+            EXPECT_THROW(ref->root(), NullReferenceException);
+        }
+        EXPECT_FALSE(ref.deferred());
+        ASSERT_EQ(log_->Count(LogType::Error), c.error.empty() ? 0u : 1u) << log_->Dump();
+        for (const char* words : c.error)
+            EXPECT_TRUE(log_->Contains(LogType::Error, words)) << words << "\n" << log_->Dump();
+        // Asked again: the same answer, reported once only.
+        EXPECT_EQ(static_cast<bool>(ref), c.root != nullptr);
+        EXPECT_EQ(log_->Count(LogType::Error), c.error.empty() ? 0u : 1u) << log_->Dump();
+    }
+}
+
+TEST_F(ContentTest, CopiesOfAReferenceReadOnFirstUseShareOneRead) {
+    auto menu = LoadMenu();
+    ASSERT_TRUE(menu);
+    const LazyAssetRef<ObjectTemplate> copy = menu->broken;
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(menu->broken);
+    EXPECT_EQ(log_->Count(LogType::Error), 1u) << log_->Dump();
+    const LazyAssetRef<ObjectTemplate> good = menu->good;
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good.get(), menu->good.get());
+}
+
+TEST_F(ContentTest, AReferenceReadOnFirstUseStillNeedsAnAddressTheCatalogueHas) {
+    try {
+        content::AssetDatabase::LoadAddress("UnknownMenu");
+        FAIL() << "read";
+    } catch (const content::ContentError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("$.fields.good"), std::string::npos) << what;
+        EXPECT_NE(what.find("unknown address \"Nope\""), std::string::npos) << what;
+    }
+}
+
+// The content check reads every reference at once, so a fault behind one read on first use is
+// still found before release.
+TEST_F(ContentTest, UnderTheContentCheckReferencesForFirstUseAreReadAtOnce) {
+    content::ReferenceProblemScope scope;
+    auto menu = LoadMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->good.deferred());
+    EXPECT_EQ(menu->good->root().name(), "Door");
+    std::vector<std::string> paths;
+    for (const auto& p : scope.problems())
+        paths.push_back(p.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"$.fields.broken", "$.fields.wrongKind"}));
 }
 
 }  // namespace

@@ -123,6 +123,20 @@ class LevelSettings : public engine::DataAsset {
     }
 };
 
+// Templates named here are read when first used.
+class Menu : public engine::DataAsset {
+  public:
+    engine::LazyAssetRef<engine::ObjectTemplate> good;
+    engine::LazyAssetRef<engine::ObjectTemplate> broken;
+    engine::LazyAssetRef<engine::ObjectTemplate> wrongKind;
+
+    TB_REFLECT(Menu, "Tests", engine::DataAsset) {
+        type.Field("good", &Menu::good)
+            .Field("broken", &Menu::broken)
+            .Field("wrongKind", &Menu::wrongKind);
+    }
+};
+
 inline std::string TestContentDir() {
     return (std::filesystem::path(__FILE__).parent_path().parent_path() / "content").string();
 }

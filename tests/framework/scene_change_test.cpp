@@ -3,11 +3,17 @@
 // duplicate contexts, focus before initialisation and the context's reset.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/Content.h"
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -141,7 +147,7 @@ class SceneChangeTest : public trickbox::testing::FrameworkTest {
             auto go = GameObject::Create("Context");
             context = go->AddComponent<Context>();
             context->_startingScene.typeName = startingScene;
-            context->_sceneData = {Data("A", "Tests.Scenes.SceneA"),
+            context->_sceneData = {dataA ? dataA : Data("A", "Tests.Scenes.SceneA"),
                                    Data("B", "Tests.Scenes.SceneB")};
         });
         SceneManager::RegisterScene("B", [this](engine::Scene&) {
@@ -187,6 +193,7 @@ class SceneChangeTest : public trickbox::testing::FrameworkTest {
     std::string startingScene = "Tests.Scenes.SceneA";
     engine::AssetRef<engine::ObjectTemplate> loadingTemplate;
     engine::AssetRef<engine::ObjectTemplate> exitTemplate;
+    engine::AssetRef<SceneData> dataA;  // scene A's data when read from content
 };
 
 TEST_F(SceneChangeTest, FirstSceneEntryInitialisesEntersAndStartsTheEnterTransition) {
@@ -195,6 +202,59 @@ TEST_F(SceneChangeTest, FirstSceneEntryInitialisesEntersAndStartsTheEnterTransit
               (std::vector<std::string>{"0:enter A", "0:transition start", "0:loaded"}))
         << ::testing::PrintToString(record.events);
     EXPECT_FALSE(context->IsInitialized());
+}
+
+// Scene A's data read from content names its exit transition's template, which is malformed:
+// the template is read when the change first needs it, the fault is reported then, and the
+// change goes on without the transition.
+TEST_F(SceneChangeTest, AMalformedTransitionTemplateIsReportedWhenFirstNeededAndTheChangeGoesOn) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("trickbox-scene-data-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "catalog.json") << R"({"assets": [
+        {"address": "DataA", "type": "data", "file": "a.data.json"},
+        {"address": "Loading", "type": "template", "file": "loading.json"},
+        {"address": "Enter", "type": "template", "file": "enter.json"},
+        {"address": "TornExit", "type": "template", "file": "torn_exit.json"}]})";
+    std::ofstream(root / "a.data.json") << R"({"type": "Rook.SceneManagement.SceneData", "fields": {
+        "_sceneName": "A", "_sceneType": {"typeName": "Tests.Scenes.SceneA"},
+        "_loadingSceneTemplate": "Loading", "_enterTransitionTemplate": "Enter",
+        "_exitTransitionTemplate": "TornExit"}})";
+    std::ofstream(root / "loading.json")
+        << R"({"root": {"name": "Loading", "components": [{"type": "Tests.Scenes.Loading"}]}})";
+    std::ofstream(root / "enter.json")
+        << R"({"root": {"name": "Enter", "components": [{"type": "Tests.Scenes.Timed"}]}})";
+    std::ofstream(root / "torn_exit.json") << R"({"root": {"name": "Exit", "compo)";
+    engine::content::Reset();
+    ASSERT_TRUE(engine::content::Mount(root.string())) << log_->Dump();
+    dataA = {"DataA", std::dynamic_pointer_cast<SceneData>(
+                          engine::content::AssetDatabase::LoadAddress("DataA"))};
+    ASSERT_TRUE(dataA);
+    EXPECT_EQ(log_->Count(LogType::Error), 0u) << log_->Dump();  // nothing read yet
+
+    SceneManager::SetLoadFrames(1);
+    Boot();
+    EXPECT_EQ(log_->Count(LogType::Error), 0u) << log_->Dump();
+    context->LoadSceneAsync<SceneB>();
+    Step(120);
+    EXPECT_TRUE(log_->Contains(LogType::Error, "a.data.json: $.fields._exitTransitionTemplate"))
+        << log_->Dump();
+    EXPECT_TRUE(log_->Contains(LogType::Error, "torn_exit.json")) << log_->Dump();
+    EXPECT_TRUE(log_->Contains(LogType::Error, "Missing exit transition template in the scene A"))
+        << log_->Dump();
+    auto has = [&](const std::string& what) {
+        return std::any_of(record.events.begin(), record.events.end(),
+                           [&](const auto& e) { return e.ends_with(":" + what); });
+    };
+    EXPECT_TRUE(has("loading start") && has("enter B") && has("loading end"))
+        << ::testing::PrintToString(record.events);
+    EXPECT_EQ(context->CurrentSceneController(), controllerB.get());
+
+    dataA = {};
+    engine::content::Reset();
+    fs::remove_all(root);
 }
 
 // Index of the first fill value (the first value above 0.5 after the 0.5 report).
@@ -285,8 +345,8 @@ TEST_F(SceneChangeTest, ASecondRequestDuringTheChangeIsIgnoredAndReloadIsTold) {
         Step();
     }
     EXPECT_FALSE(controllerB);
-    EXPECT_TRUE(
-        log_->Contains(LogType::Warning, "Scene change to SceneB refused: a scene change is running"))
+    EXPECT_TRUE(log_->Contains(LogType::Warning,
+                               "Scene change to SceneB refused: a scene change is running"))
         << log_->Dump();
     EXPECT_EQ(std::count_if(record.events.begin(), record.events.end(),
                             [](const auto& e) { return e.ends_with(":loading start"); }),
@@ -307,12 +367,12 @@ TEST_F(SceneChangeTest, ARequestFromTheEnterStepIsRefusedWithAWarning) {
     Step(120);
     ASSERT_TRUE(controllerB);
     EXPECT_TRUE(controllerB->IsEnter());
-    EXPECT_TRUE(
-        log_->Contains(LogType::Warning, "Scene change to SceneA refused: a scene change is running"))
+    EXPECT_TRUE(log_->Contains(LogType::Warning,
+                               "Scene change to SceneA refused: a scene change is running"))
         << log_->Dump();
-    EXPECT_EQ(std::count(record.events.begin(), record.events.end(),
-                         std::to_string(Frame()) + ":exit A"),
-              0);
+    EXPECT_EQ(
+        std::count(record.events.begin(), record.events.end(), std::to_string(Frame()) + ":exit A"),
+        0);
 }
 
 // With the starting class missing from the table no scene is entered: a later request is
@@ -337,9 +397,8 @@ TEST_F(SceneChangeTest, ScenePathsAndControllersByClass) {
     Boot();
     EXPECT_EQ(context->GetScenePath<SceneB>(), "B");
     EXPECT_EQ(context->GetSceneController<SceneA>(),
-              dynamic_cast<ISceneController*>(GameObject::Find("ControllerA")
-                                                  ->GetComponent<SceneA>()
-                                                  .get()));
+              dynamic_cast<ISceneController*>(
+                  GameObject::Find("ControllerA")->GetComponent<SceneA>().get()));
     // The active scene's controller, whatever class was asked for.
     EXPECT_EQ(context->GetSceneController<SceneB>(), context->GetSceneController<SceneA>());
     EXPECT_EQ(context->GetScenePath<Loading>(), "");
