@@ -224,6 +224,14 @@ BACKGROUNDS = {
                 for x, y in [(60, 60), (200, 120), (330, 40), (470, 150), (120, 170), (400, 100), (260, 80)])
         + '<path d="M110 40 A56 56 0 1 0 166 120 A44 44 0 1 1 110 40 Z" fill="#fff3b0"/>'
         + scatter(SPOTS, lambda x, y: f'<polygon points="{star_points(x, y, 10, 4)}" fill="#b197fc"/>')),
+    # The clouds over the top of the map's last cell: a white bank with a puffy lower edge.
+    "map_end_clouds": svg(
+        '<path d="M0 0 H540 V44 C524 62 498 64 484 52 C468 70 430 70 420 52 C404 68 368 68 356 50 '
+        'C340 70 300 70 290 52 C274 68 236 68 226 50 C210 70 170 70 160 52 C144 68 108 68 98 50 '
+        'C82 66 46 66 36 50 C24 60 8 58 0 50 Z" fill="#f8f9fa"/>'
+        '<path d="M0 0 H540 V26 C520 38 500 36 488 28 C466 40 440 38 428 28 C404 40 380 38 366 28 '
+        'C344 40 318 38 304 28 C282 40 258 38 244 28 C222 40 196 38 182 28 C160 40 136 38 122 28 '
+        'C100 40 76 38 62 28 C42 38 16 38 0 28 Z" fill="#ffffff"/>', 540, 70),
 }
 
 
