@@ -91,13 +91,16 @@ class Transform : public Component {
 
     // Scratch the UI layer keeps on each transform (engine/ui fills and reads it): the canvas on
     // this object and the nearest one on or above it, valid while `version` equals
-    // hierarchyVersion(); and this transform's place in the layout batch `batch`.
+    // hierarchyVersion(); the UI roles of the object's components, valid while `kindsVersion`
+    // does; and this transform's place in the layout batch `batch`.
     struct UiCache {
         std::uint64_t version = 0;
         Component* ownCanvas = nullptr;
         Component* nearestCanvas = nullptr;
-        std::uint64_t batch = 0;
+        std::uint64_t kindsVersion = 0;
+        std::uint32_t kinds = 0;
         std::uint32_t batchSlot = 0;
+        std::uint64_t batch = 0;
     };
     UiCache& uiCache() const { return uiCache_; }
 

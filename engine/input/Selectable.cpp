@@ -1,8 +1,32 @@
 #include "engine/input/Selectable.h"
 
+#include "engine/core/SlotList.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
+
+namespace {
+SlotList<Selectable>& WokenSelectables() {
+    static SlotList<Selectable> list;
+    return list;
+}
+}  // namespace
+
+Selectable::~Selectable() {
+    WokenSelectables().Leave(*this, wokenSlot_);
+}
+
+void Selectable::BaseAwake() {
+    WokenSelectables().Join(*this, wokenSlot_);
+}
+
+void Selectable::BaseOnDestroy() {
+    WokenSelectables().Leave(*this, wokenSlot_);
+}
+
+const std::vector<Selectable*>& Selectable::Woken() {
+    return WokenSelectables().items();
+}
 
 const Finger* Selectable::selectingFinger() const {
     return selected_ ? Touch::FindFinger(serial_) : nullptr;

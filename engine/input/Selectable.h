@@ -8,6 +8,7 @@
 // is called, it is disabled or destroyed, or (with deselectOnUp) its finger lifts; in the last
 // case it is deselected after the fingerUp listeners have run.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
@@ -18,6 +19,9 @@ namespace engine {
 
 class Selectable : public Behaviour {
   public:
+    Selectable() = default;
+    ~Selectable() override;
+
     bool isSelected() const { return selected_; }
     // The finger that selected it, while that finger is on the screen or lifting this frame.
     const Finger* selectingFinger() const;
@@ -37,7 +41,15 @@ class Selectable : public Behaviour {
 
     void OnDisable() override { Deselect(); }
 
+    // Every selectable that has woken and is not destroyed, in no particular order.
+    static const std::vector<Selectable*>& Woken();
+
+  protected:
+    void BaseAwake() final;
+    void BaseOnDestroy() final;
+
   private:
+    int wokenSlot_ = -1;
     bool selected_ = false;
     bool deselectOnUp_ = false;
     std::uint64_t serial_ = 0;

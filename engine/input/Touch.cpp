@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyOrder.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -86,9 +87,22 @@ struct TouchState {
             SafeCall([&] { s->Select(f); });
     }
 
+    // In scene order when the finger selected more than one (selections made in code).
     static void DeselectOnUp(const Finger& f) {
-        for (const Ref<Selectable>& s : GameObject::FindObjectsOfType<Selectable>()) {
-            if (s->isSelected() && s->deselectOnUp() && s->selectingSerial() == f.serial())
+        std::vector<Selectable*> due;
+        for (Selectable* s : Selectable::Woken()) {
+            if (s->isSelected() && s->deselectOnUp() && s->selectingSerial() == f.serial() &&
+                !s->destroyed() && s->gameObject().activeInHierarchy() &&
+                HierarchyKey::InScenes(s->gameObject()))
+                due.push_back(s);
+        }
+        SortInHierarchyOrder(due);
+        std::vector<Ref<Selectable>> held;
+        for (Selectable* s : due)
+            held.emplace_back(s);
+        // A deselected listener may change the others meanwhile.
+        for (const Ref<Selectable>& s : held) {
+            if (s && s->isSelected() && s->selectingSerial() == f.serial())
                 SafeCall([&] { s->Deselect(); });
         }
     }

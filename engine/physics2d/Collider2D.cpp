@@ -3,10 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SlotList.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Geometry2D.h"
 
 namespace engine {
+
+namespace {
+SlotList<Collider2D>& WokenColliders() {
+    static SlotList<Collider2D> list;
+    return list;
+}
+}  // namespace
+
+Collider2D::~Collider2D() {
+    WokenColliders().Leave(*this, wokenSlot_);
+}
+
+void Collider2D::BaseAwake() {
+    WokenColliders().Join(*this, wokenSlot_);
+}
+
+void Collider2D::BaseOnDestroy() {
+    WokenColliders().Leave(*this, wokenSlot_);
+}
+
+const std::vector<Collider2D*>& Collider2D::Woken() {
+    return WokenColliders().items();
+}
 
 std::vector<Vec2> Collider2D::WorldOutline() const {
     std::vector<Vec2> out = LocalShape();

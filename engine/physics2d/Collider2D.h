@@ -17,6 +17,9 @@ namespace engine {
 
 class Collider2D : public Behaviour {
   public:
+    Collider2D() = default;
+    ~Collider2D() override;
+
     // A trigger senses overlaps without blocking; queries can skip triggers
     // (Physics2D::SetQueriesHitTriggers).
     bool isTrigger() const { return isTrigger_; }
@@ -37,11 +40,19 @@ class Collider2D : public Behaviour {
     bool IsTouching(const Collider2D& other) const;
     bool IsTouching(const Ref<Collider2D>& other) const;
 
+    // Every collider that has woken and is not destroyed, in no particular order (what the world
+    // queries look through instead of walking the scenes).
+    static const std::vector<Collider2D*>& Woken();
+
   protected:
     // The shape in the object's local units, offset not yet applied.
     virtual std::vector<Vec2> LocalShape() const = 0;
 
+    void BaseAwake() final;
+    void BaseOnDestroy() final;
+
   private:
+    int wokenSlot_ = -1;
     bool isTrigger_ = false;
     Vec2 offset_{};
 

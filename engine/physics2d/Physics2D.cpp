@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
@@ -31,22 +32,43 @@ PhysicsSettings& Settings() {
     return EngineLocal<PhysicsSettings>();
 }
 
+// Calls f(collider) for every collider a query considers, in no particular order.
 template <typename F>
 void ForEachQueried(std::int32_t layerMask, F&& f) {
     const bool triggers = Settings().queriesHitTriggers;
-    for (const Ref<Collider2D>& c : GameObject::FindObjectsOfType<Collider2D>()) {
-        if (!c->enabled() || (!triggers && c->isTrigger()))
+    for (Collider2D* c : Collider2D::Woken()) {
+        if (!c->isActiveAndEnabled() || (!triggers && c->isTrigger()))
             continue;
         if (!LayerMask::Contains(layerMask, c->gameObject().layer()))
             continue;
-        f(c);
+        f(*c);
     }
 }
 
+// Nearest first; equally near hits in scene order (depth-first), as a walk of the scenes meets
+// them. Hits on objects outside the loaded scenes (a scene being torn down) are dropped.
 void SortByDistance(std::vector<RaycastHit2D>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-        return a.distance < b.distance;
+    std::erase_if(hits, [](const RaycastHit2D& h) {
+        return !HierarchyKey::InScenes(h.collider->gameObject());
     });
+    if (hits.size() < 2)
+        return;
+    struct Keyed {
+        float distance;
+        HierarchyKey key;
+        RaycastHit2D hit;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(hits.size());
+    for (RaycastHit2D& h : hits)
+        keyed.push_back({h.distance, HierarchyKey::Of(*h.collider), std::move(h)});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return a.key < b.key;
+    });
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        hits[i] = std::move(keyed[i].hit);
 }
 
 }  // namespace
@@ -98,9 +120,9 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
     const Vec2 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0.f || !(distance >= 0.f))
         return hits;
-    ForEachQueried(layerMask, [&](const Ref<Collider2D>& c) {
-        if (auto h = geometry2d::Raycast(c->WorldOutline(), origin, dir, distance))
-            hits.push_back({c, h->point, h->normal, h->distance});
+    ForEachQueried(layerMask, [&](Collider2D& c) {
+        if (auto h = geometry2d::Raycast(c.WorldOutline(), origin, dir, distance))
+            hits.push_back({Ref<Collider2D>(&c), h->point, h->normal, h->distance});
     });
     SortByDistance(hits);
     return hits;
@@ -118,13 +140,13 @@ std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray& ray, float
     const Vec3 d = ray.direction.normalized();
     if (std::abs(d.z) < 1e-12f || !(distance >= 0.f))
         return hits;
-    ForEachQueried(layerMask, [&](const Ref<Collider2D>& c) {
-        const float t = (c->transform().position().z - ray.origin.z) / d.z;
+    ForEachQueried(layerMask, [&](Collider2D& c) {
+        const float t = (c.transform().position().z - ray.origin.z) / d.z;
         if (!(t >= 0.f && t <= distance))
             return;
         const Vec2 p = (ray.origin + d * t).xy();
-        if (c->OverlapPoint(p))
-            hits.push_back({c, p, Vec2{}, t});
+        if (c.OverlapPoint(p))
+            hits.push_back({Ref<Collider2D>(&c), p, Vec2{}, t});
     });
     SortByDistance(hits);
     return hits;
@@ -136,12 +158,13 @@ RaycastHit2D Physics2D::GetRayIntersection(const Ray& ray, float distance, std::
 }
 
 Ref<Collider2D> Physics2D::OverlapPoint(Vec2 point, std::int32_t layerMask) {
-    Ref<Collider2D> found;
-    ForEachQueried(layerMask, [&](const Ref<Collider2D>& c) {
-        if (!found && c->OverlapPoint(point))
-            found = c;
+    std::vector<Collider2D*> found;
+    ForEachQueried(layerMask, [&](Collider2D& c) {
+        if (c.OverlapPoint(point) && HierarchyKey::InScenes(c.gameObject()))
+            found.push_back(&c);
     });
-    return found;
+    SortInHierarchyOrder(found);
+    return found.empty() ? Ref<Collider2D>() : Ref<Collider2D>(found.front());
 }
 
 bool Physics2D::queriesHitTriggers() {

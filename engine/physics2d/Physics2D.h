@@ -2,8 +2,9 @@
 // World queries over the 2-D colliders, and the table of layer names.
 //
 // Queries consider every enabled collider on an active object whose object's layer is in the
-// mask (and, unless SetQueriesHitTriggers(false), triggers too). Colliders are visited in scene
-// order (depth-first); of equally near hits the first visited wins. The settings here (layer
+// mask (and, unless SetQueriesHitTriggers(false), triggers too). They look through the colliders
+// that have woken (Collider2D::Woken), not a walk of the scenes; of equally near hits the one
+// first in scene order (depth-first) wins. The settings here (layer
 // names, whether queries hit triggers) start afresh with each engine.
 #include <cstdint>
 #include <initializer_list>

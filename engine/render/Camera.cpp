@@ -5,6 +5,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyOrder.h"
+#include "engine/core/SlotList.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -109,17 +111,49 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
     return ViewportPointToRay(ScreenToViewportPoint(screen));
 }
 
+namespace {
+SlotList<Camera>& WokenCameras() {
+    static SlotList<Camera> list;
+    return list;
+}
+
+// Of two cameras (the first may be none), the one a walk of the scenes meets first.
+Camera* Earlier(Camera* known, Camera* other) {
+    if (known == nullptr)
+        return other;
+    return HierarchyKey::Of(*other) < HierarchyKey::Of(*known) ? other : known;
+}
+}  // namespace
+
+Camera::~Camera() {
+    WokenCameras().Leave(*this, wokenSlot_);
+}
+
+void Camera::BaseAwake() {
+    WokenCameras().Join(*this, wokenSlot_);
+}
+
+void Camera::BaseOnDestroy() {
+    WokenCameras().Leave(*this, wokenSlot_);
+}
+
+const std::vector<Camera*>& Camera::Woken() {
+    return WokenCameras().items();
+}
+
 Ref<Camera> Camera::main() {
-    Ref<Camera> first;
-    for (const Ref<Camera>& c : GameObject::FindObjectsOfType<Camera>()) {
-        if (!c->enabled())
+    // Usually one or two cameras: the scene order is only worked out between candidates.
+    Camera* tagged = nullptr;
+    Camera* first = nullptr;
+    for (Camera* c : Woken()) {
+        if (!c->isActiveAndEnabled() || !HierarchyKey::InScenes(c->gameObject()))
             continue;
         if (c->gameObject().CompareTag("MainCamera"))
-            return c;
-        if (!first)
-            first = c;
+            tagged = Earlier(tagged, c);
+        else if (tagged == nullptr)
+            first = Earlier(first, c);
     }
-    return first;
+    return Ref<Camera>(tagged != nullptr ? tagged : first);
 }
 
 }  // namespace engine

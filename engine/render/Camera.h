@@ -12,6 +12,7 @@
 // - The screen size comes from engine::Screen; the viewport rectangle (normalised, default the
 //   whole screen) picks the part of the screen the camera draws to.
 #include <memory>
+#include <vector>
 
 #include "engine/content/AssetRef.h"
 #include "engine/core/Component.h"
@@ -30,6 +31,9 @@ TB_ENUM(CameraClearFlags, Skybox, SolidColor, Depth, Nothing);
 
 class Camera : public Behaviour {
   public:
+    Camera() = default;
+    ~Camera() override;
+
     // Half of the visible height in world units (default 5). Values below 0 are taken as 0.
     float orthographicSize() const { return orthographicSize_; }
     void SetOrthographicSize(float size);
@@ -65,8 +69,11 @@ class Camera : public Behaviour {
     Ray ViewportPointToRay(Vec3 viewport) const;
 
     // The first enabled camera on an active object tagged "MainCamera", else the first enabled
-    // camera on an active object (scene order, depth-first), else none.
+    // camera on an active object (scene order, depth-first), else none. Looked up among the
+    // cameras that have woken (kept by the cameras themselves), not by walking the scenes.
     static Ref<Camera> main();
+    // Every camera that has woken and is not destroyed, in no particular order.
+    static const std::vector<Camera*>& Woken();
 
     // Cameras draw in rising depth (equal depths in scene order); later ones draw over.
     float depth() const { return depth_; }
@@ -89,7 +96,12 @@ class Camera : public Behaviour {
     // culling mask, target), but not its transform.
     void CopyFrom(const Camera& other);
 
+  protected:
+    void BaseAwake() final;
+    void BaseOnDestroy() final;
+
   private:
+    int wokenSlot_ = -1;
     float orthographicSize_ = 5.f;
     float aspectOverride_ = 0.f;  // > 0 when set explicitly
     Rect rect_{0.f, 0.f, 1.f, 1.f};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ namespace {
 template <typename F>
 void WalkGroups(const GameObject& object, F&& fn) {
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if ((uikinds::On(t->gameObject()) & uikinds::kCanvasGroup) == 0)
+            continue;
         bool stop = false;
         for (const auto& group : t->gameObject().GetComponents<CanvasGroup>()) {
             if (!group || !group->enabled())

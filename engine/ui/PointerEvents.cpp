@@ -4,16 +4,18 @@
 #include <exception>
 #include <map>
 #include <memory>
-#include <unordered_set>
+#include <type_traits>
 
 #include "engine/core/EngineState.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RectLayoutBatch.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
@@ -47,11 +49,35 @@ bool Receives(const void* handlerObject) {
 }
 
 template <typename H>
+constexpr std::uint32_t KindOf() {
+    if constexpr (std::is_same_v<H, IPointerDownHandler>)
+        return uikinds::kPointerDown;
+    else if constexpr (std::is_same_v<H, IPointerUpHandler>)
+        return uikinds::kPointerUp;
+    else if constexpr (std::is_same_v<H, IPointerClickHandler>)
+        return uikinds::kPointerClick;
+    else if constexpr (std::is_same_v<H, IPointerEnterHandler>)
+        return uikinds::kPointerEnter;
+    else if constexpr (std::is_same_v<H, IPointerExitHandler>)
+        return uikinds::kPointerExit;
+    else if constexpr (std::is_same_v<H, IBeginDragHandler>)
+        return uikinds::kBeginDrag;
+    else if constexpr (std::is_same_v<H, IDragHandler>)
+        return uikinds::kDrag;
+    else {
+        static_assert(std::is_same_v<H, IEndDragHandler>);
+        return uikinds::kEndDrag;
+    }
+}
+
+template <typename H>
 bool HasHandler(const GameObject& go) {
+    if ((uikinds::On(go) & KindOf<H>()) == 0)
+        return false;
     for (const auto& c : go.components()) {
         if (c->destroyed())
             continue;
-        if (auto* h = dynamic_cast<H*>(c.get()); h != nullptr && Receives(detail::AsObject(h)))
+        if (dynamic_cast<H*>(c.get()) != nullptr && Receives(static_cast<const Object*>(c.get())))
             return true;
     }
     return false;
@@ -72,7 +98,7 @@ Ref<GameObject> HandlerObject(GameObject* from) {
 template <typename H, typename F>
 void Deliver(const Ref<GameObject>& target, F&& call) {
     GameObject* go = target.get();
-    if (go == nullptr)
+    if (go == nullptr || (uikinds::On(*go) & KindOf<H>()) == 0)
         return;
     for (const auto& ref : go->GetComponents<H>()) {
         H* handler = ref.get();
@@ -91,11 +117,9 @@ void Deliver(const Ref<GameObject>& target, F&& call) {
 struct Hit {
     Graphic* graphic;
     int sortingOrder;
-    // Where the graphic stands in the scenes' depth-first order (an object before its
-    // children): its object's root's place among the loaded scenes' roots and the sibling index
-    // at each level below; then its place among its object's components.
-    std::vector<std::size_t> path;
-    std::size_t component;
+    // Where the graphic stands in the scenes' depth-first order, worked out only when there is
+    // more than one hit.
+    HierarchyKey place;
 };
 
 bool CanvasesLetThrough(const Graphic& g) {
@@ -103,74 +127,35 @@ bool CanvasesLetThrough(const Graphic& g) {
     if (canvas == nullptr || !canvas->IsShown())
         return false;
     GameObject* canvasObject = canvas->gameObjectOrNull();
-    if (canvasObject == nullptr)
+    if (canvasObject == nullptr || (uikinds::On(*canvasObject) & uikinds::kGraphicRaycaster) == 0)
         return false;
     auto raycaster = canvasObject->GetComponent<GraphicRaycaster>();
     return raycaster && raycaster->isActiveAndEnabled();
-}
-
-template <typename T, typename U>
-std::size_t IndexIn(const std::vector<std::shared_ptr<T>>& list, const U& item) {
-    const T* wanted = &item;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == wanted)
-            return i;
-    }
-    return list.size();
-}
-
-void PlaceInHierarchy(Hit& hit) {
-    std::vector<std::size_t>& path = hit.path;
-    const GameObject& go = hit.graphic->gameObject();
-    hit.component = IndexIn(go.components(), *hit.graphic);
-    const Transform* t = &go.transform();
-    for (; t->parent() != nullptr; t = t->parent())
-        path.push_back(IndexIn(t->parent()->childObjects(), t->gameObject()));
-    // The root: scenes in load order, then the persistent scene, as FindObjectsOfType walks.
-    const GameObject& root = t->gameObject();
-    std::size_t before = 0;
-    bool found = false;
-    auto scenes = SceneManager::loadedScenes();
-    scenes.push_back(&SceneManager::persistentScene());
-    for (Scene* scene : scenes) {
-        const auto& roots = scene->roots();
-        const std::size_t i = IndexIn(roots, root);
-        if (i < roots.size()) {
-            before += i;
-            found = true;
-            break;
-        }
-        before += roots.size();
-    }
-    path.push_back(found ? before : static_cast<std::size_t>(-1));
-    std::reverse(path.begin(), path.end());
 }
 
 std::vector<Hit> Collect(Vec2 screen) {
     std::vector<Hit> hits;
     // The layout cannot change during the raycast: each ancestor's rectangle is worked out once,
     // and the walks up to canvases and groups are only made for graphics under the point.
-    RectLayoutBatch layout;
+    RectLayoutBatch layout(screen);
     for (Graphic* g : Graphic::Woken()) {
         if (!g->isActiveAndEnabled() || !g->raycastTarget())
             continue;
         RectTransform* rect = g->rectTransform();
-        if (rect == nullptr || !layout.ContainsScreenPoint(*rect, screen))
+        if (rect == nullptr || !layout.ContainsScreenPoint(*rect))
             continue;
         if (!CanvasesLetThrough(*g) || !CanvasGroup::BlocksRaycastsAt(g->gameObject()))
             continue;
-        hits.push_back({g, g->canvas()->sortingCanvas().sortingOrder(), {}, 0});
+        hits.push_back({g, g->canvas()->sortingCanvas().sortingOrder(), {}});
     }
     // Higher sorting order first, then later in the hierarchy first (drawn on top).
     if (hits.size() > 1) {
         for (Hit& h : hits)
-            PlaceInHierarchy(h);
+            h.place = HierarchyKey::Of(*h.graphic);
         std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
             if (a.sortingOrder != b.sortingOrder)
                 return a.sortingOrder > b.sortingOrder;
-            if (a.path != b.path)
-                return a.path > b.path;
-            return a.component > b.component;
+            return a.place > b.place;
         });
     }
     return hits;
@@ -187,13 +172,14 @@ void ChangeHover(PointerState& s, GameObject* now) {
     GameObject* before = s.data.pointerEnter.get();
     if (before == now)
         return;
-    std::unordered_set<const GameObject*> nowChain;
+    // The chains are as long as the objects are deep: a scan beats a set.
+    std::vector<const GameObject*> nowChain;
     for (Transform* t = now != nullptr ? &now->transform() : nullptr; t != nullptr; t = t->parent())
-        nowChain.insert(&t->gameObject());
+        nowChain.push_back(&t->gameObject());
     const GameObject* common = nullptr;
     for (Transform* t = before != nullptr ? &before->transform() : nullptr; t != nullptr;
          t = t->parent()) {
-        if (nowChain.count(&t->gameObject()) != 0) {
+        if (std::find(nowChain.begin(), nowChain.end(), &t->gameObject()) != nowChain.end()) {
             common = &t->gameObject();
             break;
         }

@@ -33,30 +33,17 @@ struct Affine {
     }
 };
 
-}  // namespace
-
-// What a batch knows of one transform: its size and pivot in its own space, and the map from that
-// space to screen pixels when it is under a root canvas.
-struct RectLayoutBatch::Entry {
-    Vec2 size;
-    Vec2 pivot;
-    bool mapped = false;
-    Affine map;
-};
-
-// Entries by value, found through the slot each transform notes for the batch it was last asked
-// about; an entry is looked up by its index again after its ancestors' entries are added.
-struct RectLayoutBatch::Entries {
-    std::uint64_t id = 0;
-    std::vector<Entry> items;
-};
-
-namespace {
-
-std::uint64_t g_nextBatch = 1;
-
 const Canvas* RootCanvasOn(const Transform& t) {
     const Canvas* canvas = Canvas::On(t);
+    return canvas != nullptr && canvas->isRootCanvas() ? canvas : nullptr;
+}
+
+// The same, reading the canvas kept on the transform directly while it holds for `version` (the
+// hierarchy version a batch was made in).
+const Canvas* RootCanvasOn(const Transform& t, std::uint64_t version) {
+    const Transform::UiCache& cache = t.uiCache();
+    const Canvas* canvas =
+        cache.version == version ? static_cast<const Canvas*>(cache.ownCanvas) : Canvas::On(t);
     return canvas != nullptr && canvas->isRootCanvas() ? canvas : nullptr;
 }
 
@@ -93,8 +80,8 @@ Vec2 SizeOf(const Transform& t) {
     return SizeIn(t, t.parent() != nullptr ? SizeOf(*t.parent()) : Vec2{});
 }
 
-// The map from t's space to its parent's, given the parent's size and pivot (zero without one).
-Affine LocalToParentIn(const Transform& t, Vec2 parentSize, Vec2 parentPivot) {
+// Where t's pivot sits in its parent's space, given the parent's size and pivot (zero without one).
+Vec2 OffsetIn(const Transform& t, Vec2 parentSize, Vec2 parentPivot) {
     Vec2 offset = t.localPosition().xy();
     if (const RectTransform* rt = AsRect(t); rt != nullptr) {
         const Vec2 parentMin = -Mul2(parentPivot, parentSize);
@@ -102,6 +89,12 @@ Affine LocalToParentIn(const Transform& t, Vec2 parentSize, Vec2 parentPivot) {
             parentMin + Mul2(parentSize, Lerp2(rt->anchorMin(), rt->anchorMax(), rt->pivot()));
         offset += anchorRef + rt->anchoredPosition();
     }
+    return offset;
+}
+
+// The map from t's space to its parent's, given the parent's size and pivot (zero without one).
+Affine LocalToParentIn(const Transform& t, Vec2 parentSize, Vec2 parentPivot) {
+    const Vec2 offset = OffsetIn(t, parentSize, parentPivot);
     const Quaternion q = t.localRotation();
     const Vec3 s = t.localScale();
     if (q.x == 0.f && q.y == 0.f && q.z == 0.f)  // not turned: the common case
@@ -143,22 +136,98 @@ Rect LocalRectOf(const Transform& t) {
     return {min.x, min.y, size.x, size.y};
 }
 
-bool Inside(const Affine& map, Vec2 size, Vec2 pivot, Vec2 screen) {
-    auto inverse = map.Inverse();
-    if (!inverse)
-        return false;
-    const Vec2 local = inverse->Apply(screen);
-    const Vec2 min = -Mul2(pivot, size);
-    return local.x >= min.x && local.x <= min.x + size.x && local.y >= min.y &&
-           local.y <= min.y + size.y && size.x > 0.f && size.y > 0.f;
+// A point of the parent's space in t's own space (the parent's size and pivot given); none when t
+// squashes its space to nothing. The containment tests carry the screen point down the chain of
+// rectangles this way, one step a level, instead of inverting the whole chain's map.
+std::optional<Vec2> ParentToLocalIn(const Transform& t, Vec2 parentSize, Vec2 parentPivot,
+                                    Vec2 point) {
+    const Vec2 d = point - OffsetIn(t, parentSize, parentPivot);
+    const Quaternion q = t.localRotation();
+    const Vec3 s = t.localScale();
+    if (q.x == 0.f && q.y == 0.f && q.z == 0.f) {  // not turned: the common case
+        if (s.x == 1.f && s.y == 1.f)              // nor scaled
+            return d;
+        const float det = s.x * s.y;
+        if (!(std::abs(det) > 1e-12f) || !std::isfinite(det))
+            return std::nullopt;
+        return Vec2{d.x / s.x, d.y / s.y};
+    }
+    const Vec3 ex = q * Vec3{1.f, 0.f, 0.f};
+    const Vec3 ey = q * Vec3{0.f, 1.f, 0.f};
+    const float a = ex.x * s.x, b = ex.y * s.x, c = ey.x * s.y, e = ey.y * s.y;
+    const float det = a * e - b * c;
+    if (!(std::abs(det) > 1e-12f) || !std::isfinite(det))
+        return std::nullopt;
+    return Vec2{(e * d.x - c * d.y) / det, (a * d.y - b * d.x) / det};
 }
 
-bool Contains(const Transform& t, Vec2 screen) {
-    auto m = ToScreen(t);
-    if (!m)
-        return false;
-    const Rect r = LocalRectOf(t);
-    return Inside(*m, {r.width, r.height}, PivotOf(t), screen);
+}  // namespace
+
+// What a containment test knows of one transform for one screen point: its size and pivot in its
+// own space and, when it is under a root canvas, the point in that space.
+struct RectLayoutBatch::Entry {
+    Vec2 size;
+    Vec2 pivot;
+    Vec2 point;
+    bool mapped = false;
+};
+
+// Entries by value, found through the slot each transform notes for the batch it was last asked
+// about; an entry is looked up by its index again after its ancestors' entries are added. Spare
+// storage is kept for the next batch, so a raycast allocates nothing once the screen was seen.
+struct RectLayoutBatch::Entries {
+    std::uint64_t id = 0;
+    std::uint64_t version = 0;  // the hierarchy's, when the batch was made
+    Vec2 screen;
+    std::vector<Entry> items;
+};
+
+namespace {
+
+std::uint64_t g_nextBatch = 1;
+
+std::vector<std::unique_ptr<RectLayoutBatch::Entries>>& SpareEntries() {
+    static std::vector<std::unique_ptr<RectLayoutBatch::Entries>> spare;
+    return spare;
+}
+
+using Entry = RectLayoutBatch::Entry;
+
+// t's entry from its parent's (none for a root canvas or a transform without a parent).
+Entry EntryOf(const Transform& t, const Entry* up, Vec2 screen, const Canvas* rootCanvas) {
+    Entry e;
+    if (rootCanvas != nullptr) {
+        const float f = rootCanvas->scaleFactor();
+        e.size = ScreenSize() / f;
+        e.pivot = {0.5f, 0.5f};
+        e.point = (screen - ScreenSize() * 0.5f) / f;
+        e.mapped = true;
+        return e;
+    }
+    e.size = SizeIn(t, up != nullptr ? up->size : Vec2{});
+    const RectTransform* rt = AsRect(t);
+    e.pivot = rt != nullptr ? rt->pivot() : Vec2{};
+    if (up != nullptr && up->mapped) {
+        if (auto p = ParentToLocalIn(t, up->size, up->pivot, up->point)) {
+            e.mapped = true;
+            e.point = *p;
+        }
+    }
+    return e;
+}
+
+Entry EntryAlone(const Transform& t, Vec2 screen) {
+    const Canvas* root = RootCanvasOn(t);
+    if (root != nullptr || t.parent() == nullptr)
+        return EntryOf(t, nullptr, screen, root);
+    const Entry up = EntryAlone(*t.parent(), screen);
+    return EntryOf(t, &up, screen, nullptr);
+}
+
+bool Holds(const Entry& e) {
+    const Vec2 min = -Mul2(e.pivot, e.size);
+    return e.mapped && e.point.x >= min.x && e.point.x <= min.x + e.size.x && e.point.y >= min.y &&
+           e.point.y <= min.y + e.size.y && e.size.x > 0.f && e.size.y > 0.f;
 }
 
 // t's entry in the batch, worked out (with its ancestors') the first time it is asked for.
@@ -166,23 +235,14 @@ std::uint32_t Fill(RectLayoutBatch::Entries& batch, const Transform& t) {
     Transform::UiCache& cache = t.uiCache();
     if (cache.batch == batch.id)
         return cache.batchSlot;
-    RectLayoutBatch::Entry e;
-    if (const Canvas* canvas = RootCanvasOn(t)) {
-        e.size = ScreenSize() / canvas->scaleFactor();
-        e.pivot = {0.5f, 0.5f};
-        e.mapped = true;
-        e.map = RootCanvasMap(*canvas);
+    Entry e;
+    const Transform* parent = t.parent();
+    const Canvas* root = RootCanvasOn(t, batch.version);
+    if (parent == nullptr || root != nullptr) {
+        e = EntryOf(t, nullptr, batch.screen, root);
     } else {
-        const Transform* parent = t.parent();
-        const RectLayoutBatch::Entry up =
-            parent != nullptr ? batch.items[Fill(batch, *parent)] : RectLayoutBatch::Entry{};
-        e.size = SizeIn(t, up.size);
-        const RectTransform* rt = AsRect(t);
-        e.pivot = rt != nullptr ? rt->pivot() : Vec2{};
-        if (up.mapped) {
-            e.mapped = true;
-            e.map = up.map.Then(LocalToParentIn(t, up.size, up.pivot));
-        }
+        const Entry up = batch.items[Fill(batch, *parent)];
+        e = EntryOf(t, &up, batch.screen, nullptr);
     }
     cache.batch = batch.id;
     cache.batchSlot = static_cast<std::uint32_t>(batch.items.size());
@@ -234,18 +294,40 @@ std::optional<Vec2> RectLayout::LocalToScreen(const Transform& t, Vec2 local) {
     return m->Apply(local);
 }
 
-RectLayoutBatch::RectLayoutBatch() : entries_(std::make_unique<Entries>()) {
+RectLayoutBatch::RectLayoutBatch(Vec2 screen) {
+    auto& spare = SpareEntries();
+    if (spare.empty()) {
+        entries_ = std::make_unique<Entries>();
+    } else {
+        entries_ = std::move(spare.back());
+        spare.pop_back();
+    }
     entries_->id = g_nextBatch++;
+    entries_->version = Transform::hierarchyVersion();
+    entries_->screen = screen;
+    entries_->items.clear();
 }
-RectLayoutBatch::~RectLayoutBatch() = default;
 
-bool RectLayoutBatch::ContainsScreenPoint(const Transform& t, Vec2 screen) {
-    const Entry& e = entries_->items[Fill(*entries_, t)];
-    return e.mapped && Inside(e.map, e.size, e.pivot, screen);
+RectLayoutBatch::~RectLayoutBatch() {
+    SpareEntries().push_back(std::move(entries_));
+}
+
+bool RectLayoutBatch::ContainsScreenPoint(const Transform& t) {
+    Entries& batch = *entries_;
+    if (t.uiCache().batch == batch.id)
+        return Holds(batch.items[t.uiCache().batchSlot]);
+    // Asked of the graphics, mostly leaves: their own entry is worked out but not kept (a parent
+    // asked later gets one then), only their ancestors' are.
+    const Transform* parent = t.parent();
+    const Canvas* root = RootCanvasOn(t, batch.version);
+    if (parent == nullptr || root != nullptr)
+        return Holds(EntryOf(t, nullptr, batch.screen, root));
+    const std::uint32_t up = Fill(batch, *parent);
+    return Holds(EntryOf(t, &batch.items[up], batch.screen, nullptr));
 }
 
 bool RectLayout::ContainsScreenPoint(const Transform& t, Vec2 screen) {
-    return Contains(t, screen);
+    return Holds(EntryAlone(t, screen));
 }
 
 std::optional<Rect> RectLayout::ScreenBounds(const Transform& t) {

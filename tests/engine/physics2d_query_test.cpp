@@ -1,8 +1,10 @@
 // Physics2D queries over the scene's colliders, and the layer table.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
@@ -112,6 +114,61 @@ TEST_F(QueryTest, GetRayIntersectionTakesTheFirstPlaneCrossedInsideAnOutline) {
     EXPECT_EQ(Physics2D::GetRayIntersectionAll(ray).size(), 2u);
     EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 0})->gameObject().name(), "back");
     EXPECT_FALSE(Physics2D::OverlapPoint({3, 0}));
+}
+
+// The queries look through the colliders that woke, kept in no order; equally near hits must
+// still come in scene order (depth-first, roots in load order, the persistent scene last), as
+// a walk of the scenes meets them, after objects are moved, reordered, destroyed and added.
+TEST_F(QueryTest, EquallyNearHitsComeInSceneOrderWhateverChanges) {
+    auto a = Box("a", {0, 0, 0});
+    auto b = Box("b", {0, 0, 0});
+    auto c = Box("c", {0, 0, 0});
+    const Ray ray({0, 0, -10}, {0, 0, 1});
+    const auto order = [&] {
+        std::string names;
+        for (const RaycastHit2D& h : Physics2D::GetRayIntersectionAll(ray))
+            names += h.collider->gameObject().name();
+        const std::string viaRay = NameOf(Physics2D::GetRayIntersection(ray));
+        const Ref<Collider2D> atPoint = Physics2D::OverlapPoint({0, 0});
+        const std::string viaPoint = atPoint ? atPoint->gameObject().name() : "nothing";
+        std::string flat;
+        for (const RaycastHit2D& h : Physics2D::RaycastAll({-5, 0}, {1, 0}))
+            flat += h.collider->gameObject().name();
+        // Every query agrees on the first, and the flat ray meets them all at the same distance.
+        EXPECT_EQ(viaRay, names.empty() ? "nothing" : names.substr(0, 1));
+        EXPECT_EQ(viaPoint, viaRay);
+        EXPECT_EQ(flat, names);
+        return names;
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* expected;
+    };
+    const std::vector<Step> steps = {
+        {"as made", [] {}, "abc"},
+        {"a destroyed (the last one takes its slot)",
+         [&] { Object::DestroyImmediate(&a->gameObject()); }, "bc"},
+        {"a new one",
+         [&] {
+             a = Box("a", {0, 0, 0});
+         },
+         "bca"},
+        {"b moved under a", [&] { b->transform().SetParent(&a->transform()); }, "cab"},
+        {"a put first", [&] { a->transform().SetAsFirstSibling(); }, "abc"},
+        {"a kept across scenes", [&] { Object::DontDestroyOnLoad(&a->gameObject()); }, "cab"},
+        {"c disabled", [&] { c->SetEnabled(false); }, "ab"},
+        {"c enabled, a destroyed with b under it",
+         [&] {
+             c->SetEnabled(true);
+             Object::DestroyImmediate(&a->gameObject());
+         },
+         "c"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(order(), step.expected) << step.change;
+    }
 }
 
 TEST_F(QueryTest, LayerNamesAndMasks) {

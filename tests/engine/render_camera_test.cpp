@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,69 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraElseTheFirstEnabledOne) {
         EXPECT_TRUE(Camera::main() == expected) << c.name;
         for (auto& cam : made)
             Object::DestroyImmediate(&cam->gameObject());
+    }
+}
+
+// The main camera is found among the cameras that woke, in no kept order; after each change it
+// must be the one a walk of the scenes finds (the first enabled tagged camera on an active
+// object, else the first enabled one).
+Ref<Camera> MainByWalkingTheScenes() {
+    Ref<Camera> first;
+    for (const Ref<Camera>& c : GameObject::FindObjectsOfType<Camera>()) {
+        if (!c->enabled())
+            continue;
+        if (c->gameObject().CompareTag("MainCamera"))
+            return c;
+        if (!first)
+            first = c;
+    }
+    return first;
+}
+
+TEST_F(CameraTest, MainFollowsEveryChangeAsAWalkOfTheScenesWould) {
+    auto a = MakeCamera({});
+    a->gameObject().SetName("a");
+    auto b = MakeCamera({});
+    b->gameObject().SetName("b");
+    auto c = MakeCamera({});
+    c->gameObject().SetName("c");
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* expected;  // "none" for no camera
+    };
+    const std::vector<Step> steps = {
+        {"three untagged", [] {}, "a"},
+        {"c tagged", [&] { c->gameObject().SetTag("MainCamera"); }, "c"},
+        {"a tagged too: first in the scene", [&] { a->gameObject().SetTag("MainCamera"); }, "a"},
+        {"a moved under c", [&] { a->transform().SetParent(&c->transform()); }, "c"},
+        {"a back to the root, first",
+         [&] {
+             a->transform().SetParent(nullptr);
+             a->transform().SetAsFirstSibling();
+         },
+         "a"},
+        {"c put before a", [&] { c->transform().SetAsFirstSibling(); }, "c"},
+        {"c disabled", [&] { c->SetEnabled(false); }, "a"},
+        {"a's object inactive", [&] { a->gameObject().SetActive(false); }, "b"},
+        {"c enabled again", [&] { c->SetEnabled(true); }, "c"},
+        {"c kept across scenes: after the loaded scene",
+         [&] {
+             a->gameObject().SetActive(true);
+             Object::DontDestroyOnLoad(&c->gameObject());
+         },
+         "a"},
+        {"a untagged", [&] { a->gameObject().SetTag("Untagged"); }, "c"},
+        {"c destroyed", [&] { Object::DestroyImmediate(&c->gameObject()); }, "a"},
+        {"a destroyed", [&] { Object::DestroyImmediate(&a->gameObject()); }, "b"},
+        {"b disabled", [&] { b->SetEnabled(false); }, "none"},
+        {"a camera added in code", [&] { GameObject::Create("d")->AddComponent<Camera>(); }, "d"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        Ref<Camera> main = Camera::main();
+        EXPECT_EQ(main ? main->gameObject().name() : "none", step.expected) << step.change;
+        EXPECT_TRUE(main == MainByWalkingTheScenes()) << step.change;
     }
 }
 

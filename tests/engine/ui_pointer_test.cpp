@@ -338,6 +338,25 @@ TEST_F(UiDeliveryTest, DisabledHandlersAreSkippedAndTheNextOneUpTakesIt) {
     EXPECT_EQ(panelRecorder->lastClick.rawPointerPress->name(), "icon");
 }
 
+// Which objects have handlers is kept between taps; handlers added and removed on the graphic
+// and above it must reach the next tap.
+TEST_F(UiDeliveryTest, HandlersAddedAndRemovedReachTheNextTap) {
+    PointerEvents::Tap({150.f, 150.f});
+    Take();
+    auto own = icon_->gameObject().AddComponent<Recorder>();
+    PointerEvents::Tap({150.f, 150.f});
+    EXPECT_EQ(Take(), (Events{"enter icon", "enter panel", "down icon", "up icon", "click icon",
+                              "exit icon", "exit panel"}));
+    Object::DestroyImmediate(own.get());
+    auto panel = icon_->transform().parent()->gameObject().GetComponent<Recorder>();
+    Object::DestroyImmediate(panel.get());
+    PointerEvents::Tap({150.f, 150.f});
+    EXPECT_EQ(Take(), Events{});
+    view_->AddComponent<Recorder>();
+    PointerEvents::Tap({150.f, 150.f});
+    EXPECT_EQ(Take(), (Events{"enter view", "down view", "up view", "click view", "exit view"}));
+}
+
 TEST_F(UiDeliveryTest, PointersAreTrackedApart) {
     PointerEvents::Down({150.f, 150.f}, 0);
     PointerEvents::Down({900.f, 900.f}, 1);

@@ -163,14 +163,31 @@ TEST_F(RectLayoutTest, BatchAnswersAsEachRectangleAlone) {
         rects.push_back(cell);
     }
     rects.push_back(GameObject::CreateUI("loose"));
-    RectLayoutBatch batch;
     int inside = 0;
     for (float x = 200.f; x <= 900.f; x += 35.f) {
         for (float y = 600.f; y <= 1300.f; y += 35.f) {
+            RectLayoutBatch batch({x, y});
             for (const auto& r : rects) {
                 const bool alone = RectLayout::ContainsScreenPoint(r->transform(), {x, y});
-                EXPECT_EQ(batch.ContainsScreenPoint(r->transform(), {x, y}), alone)
+                EXPECT_EQ(batch.ContainsScreenPoint(r->transform()), alone)
                     << r->name() << " at " << x << ", " << y;
+                // Away from the edges, the same answer as mapping the point through the
+                // rectangle's whole screen map.
+                const engine::Rect box = RectLayout::LocalRect(r->transform());
+                if (auto local = RectLayout::ScreenToLocal(r->transform(), {x, y})) {
+                    const float margin = 0.01f;
+                    const bool wellInside =
+                        local->x > box.xMin() + margin && local->x < box.xMax() - margin &&
+                        local->y > box.yMin() + margin && local->y < box.yMax() - margin;
+                    const bool wellOutside =
+                        local->x < box.xMin() - margin || local->x > box.xMax() + margin ||
+                        local->y < box.yMin() - margin || local->y > box.yMax() + margin;
+                    if (wellInside || wellOutside) {
+                        EXPECT_EQ(alone, wellInside) << r->name() << " at " << x << ", " << y;
+                    }
+                } else {
+                    EXPECT_FALSE(alone) << r->name();
+                }
                 inside += alone ? 1 : 0;
             }
         }
